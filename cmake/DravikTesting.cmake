@@ -1,0 +1,39 @@
+# Test helpers shared by every folder under tests/.
+#
+# dravik_add_gtest(<name>
+#     SOURCES <files...>
+#     LIBS <targets...>
+#     LABELS <labels...>          # fast, media, gui, dvd, slow ...
+#     FIXTURES <fixtures...>      # media, dvd: generated test media the tests read
+#     GUI)                        # use the Qt test main (QApplication, offscreen)
+#
+# Every test binary uses a main from tests/support that gives each test process a private
+# HOME and XDG folders, QT_QPA_PLATFORM=offscreen and SDL_AUDIODRIVER=dummy, so no test
+# reads or writes the developer's own settings.
+
+include(GoogleTest)
+
+set(DRAVIK_TEST_MEDIA_DIR ${CMAKE_BINARY_DIR}/testmedia CACHE INTERNAL "generated test media")
+
+function(dravik_add_gtest name)
+  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS;FIXTURES" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_GUI)
+    target_link_libraries(${name} PRIVATE dravik_gui_test_main)
+  else()
+    target_link_libraries(${name} PRIVATE dravik_test_main)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    DRAVIK_TEST_MEDIA_DIR="${DRAVIK_TEST_MEDIA_DIR}"
+    DRAVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    DRAVIK_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set(props LABELS "${T_LABELS}")
+  if(T_FIXTURES)
+    list(APPEND props FIXTURES_REQUIRED "${T_FIXTURES}")
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ${props})
+endfunction()

@@ -1,0 +1,52 @@
+/* The transcoding engine: a command-line style converter that runs inside the calling
+ * program. One engine per process, one conversion at a time, always on the caller's thread.
+ *
+ * engine_run() never ends the process. Where a console converter of this kind would exit,
+ * the engine unwinds, releases everything it opened and returns one of the negative
+ * results below; a console front end turns them into exit statuses. */
+#pragma once
+
+#include <stdint.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+enum EngineResult {
+    /* The vector named no output file, or no input file that could be opened. */
+    ENGINE_RESULT_NO_FILES = 0,
+    /* The conversion ended because a stop was requested. */
+    ENGINE_RESULT_STOPPED = 1,
+    /* The conversion ran (whether or not it succeeded). */
+    ENGINE_RESULT_DONE = 2,
+    /* A fatal option or output error, or -h, -version, -L, -formats: a console front end
+     * exits with status 1. */
+    ENGINE_RESULT_EXIT = -1,
+    /* An internal abort ("Abort at file:line"): a console front end exits with status 3. */
+    ENGINE_RESULT_ABORT = -3
+};
+
+/* The progress record handed to the progress callback. Engine-owned and overwritten by
+ * every report: the callback copies what it keeps. */
+typedef struct EngineProgress {
+    int64_t frame_number; /* frames written to the first video stream, duplicates included */
+    double time_seconds;  /* report time: smallest positive output stream time, at least 0.01 */
+    int64_t size_kb;      /* bytes written to the first output file / 1024 */
+    char line[2048];      /* the report line, NUL-terminated */
+} EngineProgress;
+
+typedef void (*EngineProgressCallback)(const EngineProgress* progress, void* context);
+
+/* Runs one conversion described by argv[0..argc-1] (argv[argc] is NULL); argv[0] is a program
+ * name used in messages. Returns an EngineResult. */
+int engine_run(int argc, char** argv);
+
+/* Stores the callback and its context for the rest of the process; NULL switches it off. */
+void engine_set_progress_callback(EngineProgressCallback callback, void* context);
+
+/* Asks the running conversion to stop after its current packet. */
+void engine_request_stop(void);
+
+#ifdef __cplusplus
+}
+#endif
