@@ -1,0 +1,174 @@
+#include "profiles/command_template.h"
+
+#include "profiles/device_table.h"
+#include "profiles/time_text.h"
+
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct Variable {
+    std::string_view name;
+    std::string value;
+    // A value the program makes itself: its blanks separate arguments.
+    bool splits;
+};
+
+std::string Timestamp(const std::tm& t) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
+                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
+    return text;
+}
+
+std::string InputFile(const SourceItem& item) {
+    return item.needsIntermediate == 1 ? item.intermediatePath : item.sourcePath;
+}
+
+std::string PspOutputFile(const SourceItem& item, int listPosition) {
+    char text[32];
+    std::snprintf(text, sizeof text, listPosition >= kFirstAvcPspProfile ? "MAQ%05d" : "M4V%05d",
+                  item.fileNumber);
+    return text;
+}
+
+// Collects the arguments of the filled words.
+class ArgumentBuilder {
+public:
+    void Text(std::string_view text) {
+        m_current += text;
+        m_open = true;
+    }
+    void Splitting(std::string_view text) {
+        for (char c : text) {
+            if (c == ' ' || c == '\t')
+                Close();
+            else
+                Text(std::string_view(&c, 1));
+        }
+    }
+    void Close() {
+        if (m_open)
+            m_args.push_back(std::move(m_current));
+        m_current.clear();
+        m_open = false;
+    }
+    std::size_t Count() const { return m_args.size(); }
+    void DropLast() { m_args.pop_back(); }
+    CommandArgs Take() { return std::move(m_args); }
+
+private:
+    CommandArgs m_args;
+    std::string m_current;
+    bool m_open = false;
+};
+
+const Variable* VariableAt(std::string_view word, std::size_t at,
+                           const std::vector<Variable>& variables) {
+    for (const Variable& variable : variables)
+        if (word.substr(at).starts_with(variable.name))
+            return &variable;
+    return nullptr;
+}
+
+CommandArgs Fill(const std::string& commandTemplate, const std::vector<Variable>& variables) {
+    ArgumentBuilder builder;
+    bool previousWasOption = false;
+    for (const std::string& word : SplitCommandLine(commandTemplate)) {
+        std::size_t before = builder.Count();
+        bool onlySplitting = true;
+        std::size_t literalStart = 0;
+        std::size_t i = 0;
+        while (i < word.size()) {
+            const Variable* variable = word[i] == '$' ? VariableAt(word, i, variables) : nullptr;
+            if (!variable) {
+                ++i;
+                continue;
+            }
+            if (i > literalStart) {
+                builder.Text(std::string_view(word).substr(literalStart, i - literalStart));
+                onlySplitting = false;
+            }
+            if (variable->splits) {
+                builder.Splitting(variable->value);
+            } else {
+                builder.Text(variable->value);
+                onlySplitting = false;
+            }
+            i += variable->name.size();
+            literalStart = i;
+        }
+        if (literalStart < word.size() || word.empty()) {
+            builder.Text(std::string_view(word).substr(literalStart));
+            onlySplitting = false;
+        }
+        builder.Close();
+
+        bool blank = builder.Count() == before;
+        if (blank && onlySplitting && previousWasOption)
+            builder.DropLast();
+        bool isLiteral = literalStart == 0;
+        previousWasOption =
+            isLiteral && builder.Count() == before + 1 && word.size() > 1 && word[0] == '-';
+    }
+    return builder.Take();
+}
+
+std::vector<Variable> CommonVariables(const SourceItem& item, const ExpansionContext& context,
+                                      std::string start, std::string length,
+                                      std::string outputFile) {
+    return {
+        {"$INPUT_FILE", InputFile(item), false},        {"$START", std::move(start), true},
+        {"$LENGTH", std::move(length), true},           {"$TITLE", item.title, false},
+        {"$TIMESTAMP", Timestamp(context.now), false},  {"$OUTPUT_DIR", context.outputDir, false},
+        {"$OUTPUT_FILE", std::move(outputFile), false},
+    };
+}
+
+} // namespace
+
+CommandArgs ExpandCommand(const std::string& commandTemplate, const SourceItem& item,
+                          const ExpansionContext& context) {
+    bool twoPass = item.needsIntermediate == 1;
+    std::string start = twoPass ? " " : TimeText(item.beginSeconds);
+    std::string length = twoPass ? " " : TimeText(item.endSeconds - item.beginSeconds);
+    std::string outputFile =
+        context.device == kDevicePsp ? PspOutputFile(item, context.listPosition) : item.outputName;
+    return Fill(commandTemplate,
+                CommonVariables(item, context, std::move(start), std::move(length), outputFile));
+}
+
+CommandArgs FillCustomCommand(const std::string& commandTemplate, const SourceItem& item,
+                              const ExpansionContext& context, const CustomSettings& settings) {
+    bool twoPass = item.needsIntermediate == 1;
+    std::string start = twoPass ? " " : " -ss " + TimeText(item.beginSeconds);
+    std::string length = twoPass ? " " : " -t " + TimeText(item.endSeconds - item.beginSeconds);
+    std::vector<Variable> variables =
+        CommonVariables(item, context, std::move(start), std::move(length), item.outputName);
+    if (settings.profile == 0) {
+        const auto& tables = CustomSettingTables();
+        for (int i = 0; i < kSettingCount; ++i) {
+            int choice = settings.choice[i];
+            if (choice >= 0 && choice < static_cast<int>(tables[i].choices.size()))
+                variables.push_back({tables[i].variable, tables[i].choices[choice].value, true});
+        }
+    }
+    return Fill(commandTemplate, variables);
+}
+
+CommandArgs BuildCustomCommand(CIniReader& reader, const std::string& toolDir,
+                               const SourceItem& item, const ExpansionContext& context,
+                               const CustomSettings& settings) {
+    reader.SetPath(toolDir + ProfileFileName(kCustomSettingsFile));
+    std::string section = "profile" + std::to_string(settings.profile);
+    return FillCustomCommand(reader.GetString(section, "Command0"), item, context, settings);
+}
+
+std::tm LocalTimeNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "profiles/command_line.h"
+#include "profiles/custom_settings.h"
+#include "profiles/ini_reader.h"
+#include "profiles/source_item.h"
+
+#include <ctime>
+#include <string>
+
+// What a command template is filled with besides the item.
+struct ExpansionContext {
+    std::string outputDir; // ends in "/"
+    int device = 1;        // device of the device bar
+    int listPosition = -1; // selected entry of the profile list, 0-based
+    std::tm now{};         // the moment of expansion, for $TIMESTAMP
+};
+
+// PSP movie names switch from "M4V%05d" to "MAQ%05d" at this list position (the AVC profiles).
+constexpr int kFirstAvcPspProfile = 16;
+
+// Fills a command template of a list device. The template is split into words first (as a
+// Windows command line is), then each word's variables are filled: a value taken from the item
+// or the output folder stays inside its word whatever it contains, so a file name can neither
+// add nor split arguments. Values the program makes itself (times, the setting tables) may
+// hold several words; a word that comes out blank is dropped together with the option word
+// before it, so "-ss $START" disappears for a two-pass item. Each variable is filled once:
+// text inserted for one variable is not searched for the others.
+CommandArgs ExpandCommand(const std::string& commandTemplate, const SourceItem& item,
+                          const ExpansionContext& context);
+
+// Fills the command template of the custom-settings device: $START and $LENGTH carry their
+// option names, and with "Profile setting" 0 the nine setting variables are filled as well.
+CommandArgs FillCustomCommand(const std::string& commandTemplate, const SourceItem& item,
+                              const ExpansionContext& context, const CustomSettings& settings);
+
+// Reads "Command0" of the section "profile%d" (the "Profile setting" index) from the iPod
+// profile file in the tool folder and fills it.
+CommandArgs BuildCustomCommand(CIniReader& reader, const std::string& toolDir,
+                               const SourceItem& item, const ExpansionContext& context,
+                               const CustomSettings& settings);
+
+// The local time now, for ExpansionContext::now.
+std::tm LocalTimeNow();
