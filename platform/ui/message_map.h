@@ -1,0 +1,57 @@
+#pragma once
+
+#include "platform/ui/message.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CWnd;
+
+// One line of a window's handler table: a window message, or a WM_COMMAND notification from
+// the control with the given id and code, bound to a member function of the window.
+struct MessageMapEntry {
+    enum class Kind { Message, Command };
+    Kind kind;
+    UINT message = 0;
+    int id = 0;
+    int code = 0;
+    std::function<LRESULT(CWnd&, WPARAM, LPARAM)> handler;
+};
+
+// A window's handler table; a derived window's table falls back to its base's.
+class MessageMap {
+public:
+    MessageMap(const MessageMap* base, std::vector<MessageMapEntry> entries)
+        : m_base(base), m_entries(std::move(entries)) {}
+
+    const MessageMapEntry* FindMessage(UINT message) const;
+    const MessageMapEntry* FindCommand(int id, int code) const;
+
+private:
+    const MessageMap* m_base;
+    std::vector<MessageMapEntry> m_entries;
+};
+
+// Control `id` sent notification `code` (BN_CLICKED for OnCommand).
+template <class T> MessageMapEntry OnNotify(int id, int code, void (T::*fn)()) {
+    return {MessageMapEntry::Kind::Command, WM_COMMAND, id, code,
+            [fn](CWnd& wnd, WPARAM, LPARAM) -> LRESULT {
+                (static_cast<T&>(wnd).*fn)();
+                return 0;
+            }};
+}
+
+template <class T> MessageMapEntry OnCommand(int id, void (T::*fn)()) {
+    return OnNotify(id, BN_CLICKED, fn);
+}
+
+template <class T> MessageMapEntry OnMessage(UINT message, LRESULT (T::*fn)(WPARAM, LPARAM)) {
+    return {MessageMapEntry::Kind::Message, message, 0, 0,
+            [fn](CWnd& wnd, WPARAM w, LPARAM l) { return (static_cast<T&>(wnd).*fn)(w, l); }};
+}
+
+template <class T>
+MessageMapEntry OnRegisteredMessage(const std::string& name, LRESULT (T::*fn)(WPARAM, LPARAM)) {
+    return OnMessage(RegisterWindowMessage(name), fn);
+}

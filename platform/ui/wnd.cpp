@@ -1,0 +1,266 @@
+#include "platform/ui/wnd.h"
+
+#include "platform/ui/control_table.h"
+#include "platform/ui/window_system.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimerEvent>
+#include <QWindow>
+#include <algorithm>
+
+namespace {
+
+// A message queued by PostMessage, delivered through the window's event queue.
+class PostedMessageEvent : public QEvent {
+public:
+    PostedMessageEvent(UINT message, WPARAM wParam, LPARAM lParam)
+        : QEvent(Type()), message(message), wParam(wParam), lParam(lParam) {}
+    static QEvent::Type Type() {
+        static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return type;
+    }
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+QPointer<CWnd> g_mainWnd;
+
+} // namespace
+
+CWnd::CWnd(QWidget* parent, int id) : QWidget(parent), m_id(id) {}
+
+CWnd::~CWnd() {
+    if (g_mainWnd == this)
+        g_mainWnd = nullptr;
+    if (m_modalLoop)
+        m_modalLoop->exit();
+}
+
+CWnd* CWnd::GetParentWnd() const {
+    return dynamic_cast<CWnd*>(parentWidget());
+}
+
+CWnd* CWnd::GetDlgItem(int id) const {
+    for (QObject* child : children()) {
+        auto* wnd = dynamic_cast<CWnd*>(child);
+        if (wnd && wnd->m_id == id)
+            return wnd;
+    }
+    return nullptr;
+}
+
+void CWnd::SetWindowText(const QString& text) {
+    SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(&text));
+}
+
+LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    return WindowProc(message, wParam, lParam);
+}
+
+void CWnd::PostMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    QCoreApplication::postEvent(this, new PostedMessageEvent(message, wParam, lParam));
+}
+
+LRESULT CWnd::NotifyParent(int code) {
+    CWnd* parent = GetParentWnd();
+    if (!parent)
+        return 0;
+    return parent->SendMessage(WM_COMMAND, MAKEWPARAM(m_id, code), reinterpret_cast<LPARAM>(this));
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (const MessageMap* map = GetMessageMap()) {
+        const MessageMapEntry* entry = message == WM_COMMAND
+                                           ? map->FindCommand(LOWORD(wParam), HIWORD(wParam))
+                                           : map->FindMessage(message);
+        if (entry)
+            return entry->handler(*this, wParam, lParam);
+    }
+    return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETTEXT:
+        m_text = *reinterpret_cast<const QString*>(lParam);
+        if (isWindow())
+            setWindowTitle(m_text);
+        update();
+        return 1;
+    case WM_TIMER:
+        OnTimer(wParam);
+        return 0;
+    case WM_CLOSE:
+        if (IsModal())
+            EndDialog(IDCANCEL);
+        else
+            close();
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+bool CWnd::event(QEvent* event) {
+    if (event->type() == PostedMessageEvent::Type()) {
+        auto* posted = static_cast<PostedMessageEvent*>(event);
+        WindowProc(posted->message, posted->wParam, posted->lParam);
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void CWnd::SetTimer(UINT_PTR id, int milliseconds) {
+    KillTimer(id);
+    m_timers[id] = startTimer(milliseconds);
+}
+
+void CWnd::KillTimer(UINT_PTR id) {
+    auto it = m_timers.find(id);
+    if (it == m_timers.end())
+        return;
+    killTimer(it->second);
+    m_timers.erase(it);
+}
+
+void CWnd::timerEvent(QTimerEvent* event) {
+    for (const auto& [id, qtId] : m_timers) {
+        if (qtId == event->timerId()) {
+            SendMessage(WM_TIMER, id, 0);
+            return;
+        }
+    }
+    QWidget::timerEvent(event);
+}
+
+void CWnd::SetCapture() {
+    grabMouse();
+}
+
+void CWnd::ReleaseCapture() {
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+}
+
+CWnd* CWnd::GetCapture() {
+    return dynamic_cast<CWnd*>(QWidget::mouseGrabber());
+}
+
+void CWnd::SetFocus() {
+    setFocus(Qt::OtherFocusReason);
+}
+
+CWnd* CWnd::GetFocus() {
+    return dynamic_cast<CWnd*>(QApplication::focusWidget());
+}
+
+int CWnd::DoModal() {
+    m_endRequested = false;
+    m_modalResult = IDCANCEL;
+    OnInitDialog();
+    if (m_endRequested)
+        return m_modalResult;
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    activateWindow();
+    QEventLoop loop;
+    m_modalLoop = &loop;
+    QPointer<CWnd> self(this);
+    if (!m_endRequested)
+        loop.exec(QEventLoop::DialogExec);
+    if (!self)
+        return IDCANCEL;
+    m_modalLoop = nullptr;
+    hide();
+    return m_modalResult;
+}
+
+void CWnd::EndDialog(int result) {
+    m_modalResult = result;
+    m_endRequested = true;
+    if (m_modalLoop)
+        m_modalLoop->exit();
+}
+
+void CWnd::SetDragMode(DragMode mode, int captionBandHeight) {
+    m_dragMode = mode;
+    m_captionBand = captionBandHeight;
+}
+
+bool CWnd::InDragArea(QPoint point) const {
+    switch (m_dragMode) {
+    case DragMode::Anywhere:
+        return true;
+    case DragMode::CaptionBand:
+        return point.y() < m_captionBand;
+    case DragMode::None:
+        break;
+    }
+    return false;
+}
+
+void CWnd::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && isWindow() &&
+        InDragArea(event->position().toPoint())) {
+        // The window system moves the window itself where it can; elsewhere we follow the mouse.
+        m_manualDrag = !(windowHandle() && windowHandle()->startSystemMove());
+        m_dragOffset = event->globalPosition().toPoint() - pos();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void CWnd::mouseMoveEvent(QMouseEvent* event) {
+    if (m_manualDrag && (event->buttons() & Qt::LeftButton)) {
+        move(event->globalPosition().toPoint() - m_dragOffset);
+        return;
+    }
+    QWidget::mouseMoveEvent(event);
+}
+
+void CWnd::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_manualDrag && event->button() == Qt::LeftButton) {
+        m_manualDrag = false;
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void CWnd::SetWindowRgn(const QRegion& region) {
+    if (region.isEmpty())
+        clearMask();
+    else
+        setMask(region);
+}
+
+bool CWnd::SetLayeredAlpha(int alpha) {
+    if (!LayeredWindowsSupported())
+        return false;
+    setWindowOpacity(std::clamp(alpha, 0, 255) / 255.0);
+    return true;
+}
+
+void CWnd::SetMainWnd(CWnd* wnd) {
+    g_mainWnd = wnd;
+}
+
+CWnd* CWnd::GetMainWnd() {
+    return g_mainWnd;
+}
+
+void ControlTable::Create(CWnd* parent, const std::vector<ControlEntry>& controls) {
+    for (const ControlEntry& entry : controls) {
+        CWnd* control = entry.create(parent);
+        control->m_id = entry.id;
+        control->m_style = entry.style;
+        control->m_text = entry.text;
+        control->setGeometry(entry.rect);
+        control->PreSubclassWindow();
+        control->setVisible(entry.visible);
+    }
+}

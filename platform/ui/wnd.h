@@ -1,0 +1,101 @@
+#pragma once
+
+#include "platform/ui/message.h"
+#include "platform/ui/message_map.h"
+
+#include <QPoint>
+#include <QRegion>
+#include <QString>
+#include <QWidget>
+#include <map>
+
+class QEventLoop;
+
+// How a window follows the mouse when its own surface (not a child control) is dragged.
+enum class DragMode { None, CaptionBand, Anywhere };
+
+// A window or control of the skinned programs: a QWidget with a control id, a style word, a
+// window text, a handler table reached by SendMessage and PostMessage, numbered timers and a
+// modal loop of its own.
+class CWnd : public QWidget {
+public:
+    explicit CWnd(QWidget* parent = nullptr, int id = 0);
+    ~CWnd() override;
+
+    int GetDlgCtrlID() const { return m_id; }
+    void SetDlgCtrlID(int id) { m_id = id; }
+    unsigned GetStyle() const { return m_style; }
+    void SetStyle(unsigned style) { m_style = style; }
+    void ModifyStyle(unsigned remove, unsigned add) { m_style = (m_style & ~remove) | add; }
+
+    CWnd* GetParentWnd() const;
+    CWnd* GetDlgItem(int id) const;
+    template <class T> T* Item(int id) const { return dynamic_cast<T*>(GetDlgItem(id)); }
+
+    QString GetWindowText() const { return m_text; }
+    // Sends WM_SETTEXT, so controls that keep their own text buffer see the change.
+    void SetWindowText(const QString& text);
+
+    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    void PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Sends WM_COMMAND (this control's id, code) to the parent window.
+    LRESULT NotifyParent(int code);
+
+    void SetTimer(UINT_PTR id, int milliseconds);
+    void KillTimer(UINT_PTR id);
+    bool HasTimer(UINT_PTR id) const { return m_timers.count(id) != 0; }
+
+    void SetCapture();
+    static void ReleaseCapture();
+    static CWnd* GetCapture();
+    void SetFocus();
+    static CWnd* GetFocus();
+
+    // Runs the window modally in a nested event loop until EndDialog; returns its result.
+    int DoModal();
+    void EndDialog(int result);
+    bool IsModal() const { return m_modalLoop != nullptr; }
+
+    void SetDragMode(DragMode mode, int captionBandHeight = 0);
+    // Shapes a top-level window; an empty region removes the shape.
+    void SetWindowRgn(const QRegion& region);
+    // Sets the window's opacity (0 to 255) where the window system can; false otherwise.
+    bool SetLayeredAlpha(int alpha);
+
+    static void SetMainWnd(CWnd* wnd);
+    static CWnd* GetMainWnd();
+
+protected:
+    // Called by DoModal once before the window is shown.
+    virtual void OnInitDialog() {}
+    // Called when the control has been placed from a control table, with id, text and style set.
+    virtual void PreSubclassWindow() {}
+    virtual void OnTimer(UINT_PTR /*id*/) {}
+
+    virtual const MessageMap* GetMessageMap() const { return nullptr; }
+    virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+
+    bool event(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+    friend class ControlTable;
+
+private:
+    bool InDragArea(QPoint point) const;
+
+    int m_id;
+    unsigned m_style = 0;
+    QString m_text;
+    std::map<UINT_PTR, int> m_timers; // our id -> Qt timer id
+    QEventLoop* m_modalLoop = nullptr;
+    int m_modalResult = IDCANCEL;
+    bool m_endRequested = false;
+    DragMode m_dragMode = DragMode::None;
+    int m_captionBand = 0;
+    bool m_manualDrag = false;
+    QPoint m_dragOffset;
+};
