@@ -1,0 +1,127 @@
+#include "platform/volumes.h"
+
+#include <array>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// mountinfo and udev escape blanks and other bytes as "\ooo" (octal) or "\xhh" (hex).
+std::string unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
+            out += static_cast<char>(std::strtol(text.substr(i + 2, 2).c_str(), nullptr, 16));
+            i += 3;
+        } else if (text[i] == '\\' && i + 3 < text.size() &&
+                   std::isdigit(static_cast<unsigned char>(text[i + 1]))) {
+            out += static_cast<char>(std::strtol(text.substr(i + 1, 3).c_str(), nullptr, 8));
+            i += 3;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool isUnder(const std::string& path, const std::string& mountPoint) {
+    if (mountPoint == "/")
+        return true;
+    return path.compare(0, mountPoint.size(), mountPoint) == 0 &&
+           (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
+}
+
+// The mount whose mount point is the longest prefix of `path` (mountinfo fields: id, parent,
+// major:minor, root, mount point, options, optional fields, "-", type, source, options).
+std::optional<VolumeInfo> mountHolding(const std::string& path) {
+    std::ifstream mountinfo("/proc/self/mountinfo");
+    std::optional<VolumeInfo> best;
+    std::string line;
+    while (std::getline(mountinfo, line)) {
+        std::istringstream fields(line);
+        std::string id, parent, numbers, root, mountPoint, field;
+        fields >> id >> parent >> numbers >> root >> mountPoint;
+        while (fields >> field && field != "-") {
+        }
+        std::string type, source;
+        fields >> type >> source;
+        mountPoint = unescape(mountPoint);
+        if (!isUnder(path, mountPoint))
+            continue;
+        if (!best || mountPoint.size() >= best->mountPoint.size())
+            best = VolumeInfo{mountPoint, unescape(source), ""};
+    }
+    return best;
+}
+
+std::string udevLabel(const std::string& device) {
+    std::error_code error;
+    fs::path real = fs::canonical(device, error);
+    if (error)
+        return "";
+    for (const fs::directory_entry& entry : fs::directory_iterator("/dev/disk/by-label", error)) {
+        std::error_code linkError;
+        if (fs::canonical(entry.path(), linkError) == real && !linkError)
+            return unescape(entry.path().filename().string());
+    }
+    return "";
+}
+
+// The volume identifier of an ISO 9660 primary volume descriptor (sector 16), which DVDs
+// carry beside their UDF filesystem.
+std::string isoLabel(const std::string& device) {
+    std::ifstream in(device, std::ios::binary);
+    std::array<char, 72> descriptor{};
+    if (!in.seekg(16 * 2048) || !in.read(descriptor.data(), descriptor.size()))
+        return "";
+    if (descriptor[0] != 1 || std::string(&descriptor[1], 5) != "CD001")
+        return "";
+    return std::string(&descriptor[40], 32);
+}
+
+} // namespace
+
+bool IsLocalAbsolutePath(const std::string& path) {
+    return !path.empty() && path[0] == '/' && path.rfind("//", 0) != 0;
+}
+
+std::optional<VolumeInfo> VolumeOfPath(const std::string& path) {
+    if (!IsLocalAbsolutePath(path) || ::access(path.c_str(), R_OK) != 0)
+        return std::nullopt;
+    std::error_code error;
+    fs::path real = fs::canonical(path, error);
+    if (error)
+        return std::nullopt;
+    std::optional<VolumeInfo> volume = mountHolding(real.string());
+    if (!volume)
+        return std::nullopt;
+    if (volume->device.rfind("/dev/", 0) == 0) {
+        volume->label = udevLabel(volume->device);
+        if (volume->label.empty())
+            volume->label = isoLabel(volume->device);
+    }
+    return volume;
+}
+
+std::optional<uint64_t> FreeBytes(const std::string& path) {
+    struct statvfs info {};
+    if (::statvfs(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+std::string DiscLabelText(const std::string& label) {
+    const char* blanks = " \t\r\n";
+    size_t first = label.find_first_not_of(blanks);
+    if (first == std::string::npos)
+        return "unknow";
+    size_t last = label.find_last_not_of(blanks);
+    return label.substr(first, last - first + 1);
+}

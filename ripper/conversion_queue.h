@@ -1,0 +1,70 @@
+// The start button's work: checks the disc and the output folder, names every row
+// "M4V%05d.MP4" / "M4V%05d.THM" from the video file number, and converts the ticked rows one
+// after another, each followed by its thumbnail.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+class CEngineJob;
+class CTitleCatalogue;
+class IMessageBox;
+class IProgressView;
+class IShutdownService;
+struct CTreeGridRowInfo;
+struct RipSettings;
+
+class CConversionQueue {
+public:
+    CConversionQueue(CTitleCatalogue& catalogue, RipSettings& settings, CEngineJob& job,
+                     IMessageBox& messages, IProgressView& progress, IShutdownService& shutdown);
+
+    // Called before converting when the preview must stop.
+    void SetPreviewStopper(std::function<void()> stopPreview) { m_stopPreview = stopPreview; }
+    // The progress callback registered with the engine for every row, and its context.
+    void SetProgressCallback(void (*callback)(const struct EngineProgress*, void*), void* context) {
+        m_progressCallback = callback;
+        m_progressContext = context;
+    }
+    // Where free space is read; the volume's by default.
+    void SetFreeSpaceReader(std::function<std::optional<uint64_t>(const std::string&)> reader) {
+        m_freeBytes = std::move(reader);
+    }
+
+    void StartConversion();
+    // WM_RIPPER_CANCEL: stop after the current row.
+    void OnCancel();
+
+    void AssignOutputNames();
+    int EstimateRequiredSpace() const;
+    bool CheckFreeSpace(int requiredMegabytes);
+    void ConvertRow(const CTreeGridRowInfo& row, int chapterPosition);
+
+    bool IsConverting() const { return m_converting; }
+    bool WasCancelled() const { return m_cancelled; }
+    // Frames of the row being converted and the clock (ms) at its start.
+    int64_t RowFrameTotal() const { return m_rowFrames; }
+    int64_t RowStartMilliseconds() const { return m_rowStartMs; }
+
+private:
+    bool discStillInPlace();
+    bool anyRowTicked() const;
+    bool prepareOutputFolder();
+
+    CTitleCatalogue& m_catalogue;
+    RipSettings& m_settings;
+    CEngineJob& m_job;
+    IMessageBox& m_messages;
+    IProgressView& m_progress;
+    IShutdownService& m_shutdown;
+    std::function<void()> m_stopPreview;
+    std::function<std::optional<uint64_t>(const std::string&)> m_freeBytes;
+    void (*m_progressCallback)(const struct EngineProgress*, void*) = nullptr;
+    void* m_progressContext = nullptr;
+    bool m_converting = false;
+    bool m_cancelled = false;
+    int64_t m_rowFrames = 0;
+    int64_t m_rowStartMs = 0;
+};

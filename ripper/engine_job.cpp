@@ -1,0 +1,122 @@
+#include "ripper/engine_job.h"
+
+#include "platform/placeholder.h"
+#include "platform/registry.h"
+
+#include <charconv>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string format(const char* pattern, int a) {
+    char text[32];
+    std::snprintf(text, sizeof text, pattern, a);
+    return text;
+}
+
+std::string format(const char* pattern, int a, int b) {
+    char text[32];
+    std::snprintf(text, sizeof text, pattern, a, b);
+    return text;
+}
+
+// Numbers in "%f" form with a "." whatever the locale, since the engine and the DVD source
+// read them back.
+std::string fixed(double value, int precision) {
+    char text[64];
+    std::to_chars_result end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
+    return std::string(text, end.ptr);
+}
+
+// The thumbnail's rate is the frame-rate index's exact rate, not the settings' double.
+const char* const kThumbnailRates[5] = {"23.976024", "24.000000", "25.000000", "29.970030",
+                                        "30.000000"};
+
+} // namespace
+
+CEngineJob::CEngineJob(IEngineRunner& engine, const CRegistry& registry,
+                       std::string placeholderPath)
+    : m_engine(engine), m_registry(registry), m_placeholderPath(std::move(placeholderPath)) {}
+
+void CEngineJob::SetProgressCallback(EngineProgressCallback callback, void* context) {
+    m_engine.SetProgressCallback(callback, context);
+}
+
+void CEngineJob::Stop() {
+    m_engine.RequestStop();
+}
+
+const std::string& CEngineJob::WriteSourceSelection() {
+    if (!RecreatePlaceholder(m_placeholderPath))
+        return m_placeholderPath;
+    // The DVD source reads "title set" as the title's index within its set and "title" as
+    // the set's index.
+    const std::pair<const char*, std::string> entries[] = {
+        {"path", m_discPath},
+        {"audio", format("%d", m_audio)},
+        {"subtitle", format("%d", m_subtitle)},
+        {"title set", format("%d", m_titleIndex)},
+        {"title", format("%d", m_titleSetIndex)},
+        {"start", fixed(m_start, 6)},
+        {"end", fixed(m_end, 6)},
+        {"force", format("%d", m_force)},
+        {"synth", format("%d", m_synth)},
+        {"fps", format("%d", m_frameRateIndex)},
+    };
+    for (const auto& [name, text] : entries)
+        m_registry.SetDefaultValue(std::string(kSourceSelectionKey) + "\\" + name, text);
+    return m_placeholderPath;
+}
+
+std::string CEngineJob::titleText() const {
+    size_t slash = m_outputPath.rfind('/');
+    std::string name = slash == std::string::npos ? m_outputPath : m_outputPath.substr(slash + 1);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
+int CEngineJob::BuildConvertArgs() {
+    const std::string& input = WriteSourceSelection();
+    m_arguments.Clear();
+    m_arguments.AddOption("-i", input);
+    m_arguments.AddOption("-title", titleText());
+    m_arguments.AddOption("-f", "psp");
+    m_arguments.AddOption("-r", fixed(m_frameRate, 6));
+    m_arguments.AddOption("-fixaspect", "");
+    m_arguments.AddOption("-aspect", m_aspect);
+    m_arguments.AddOption("-s", format("%dX%d", m_width, m_height));
+    m_arguments.AddOption("-vol", format("%d", m_volume));
+    m_arguments.AddOption("-b", format("%d", m_videoBitrate));
+    m_arguments.AddOption("-ac", format("%d", m_channels));
+    m_arguments.AddOption("-ar", "48000");
+    // The engine's audio bitrate is the whole stream's, so the figure is not split per
+    // channel.
+    m_arguments.AddOption("-ab", format("%d", m_audioBitrate));
+    if (m_videoBitrate >= 768)
+        m_arguments.AddOption("-muxvb", "768");
+    if (m_end > 0)
+        m_arguments.AddOption("-t", fixed(m_end - m_start, 2));
+    m_arguments.AddOption(m_outputPath, "");
+    return runEngine();
+}
+
+bool CEngineJob::BuildThumbnailArgs(const std::string& thumbnailPath, int width, int height) {
+    const std::string& input = WriteSourceSelection();
+    m_arguments.Clear();
+    m_arguments.AddOption("-i", input);
+    m_arguments.AddOption(
+        "-r",
+        kThumbnailRates[m_frameRateIndex >= 0 && m_frameRateIndex < 5 ? m_frameRateIndex : 3]);
+    m_arguments.AddOption("-an", "");
+    m_arguments.AddOption("-vframes", "1");
+    m_arguments.AddOption("-s", format("%dX%d", width, height));
+    m_arguments.AddOption("-f", "singlejpeg");
+    m_arguments.AddOption(thumbnailPath, "");
+    return runEngine() != 0;
+}
+
+int CEngineJob::runEngine() {
+    return m_engine.Run(m_arguments.Count(), m_arguments.Argv());
+}

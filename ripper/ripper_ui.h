@@ -1,0 +1,31 @@
+// What the ripper's logic asks of its windows: messages, dialogs and the progress window.
+// The main window answers with its skinned controls; tests answer with recorders.
+#pragma once
+
+#include <optional>
+#include <string>
+
+enum class MessageKind { Information, Question, Warning, Error };
+
+class IMessageBox {
+public:
+    virtual ~IMessageBox() = default;
+    virtual void Show(const std::string& text, const std::string& caption, MessageKind kind) = 0;
+};
+
+class IRipperDialogs {
+public:
+    virtual ~IRipperDialogs() = default;
+    // A folder browser with `title`; nothing when cancelled.
+    virtual std::optional<std::string> BrowseForFolder(const std::string& title) = 0;
+    // The loading window shown while a disc is read.
+    virtual void ShowLoading() = 0;
+    virtual void HideLoading() = 0;
+};
+
+class IProgressView {
+public:
+    virtual ~IProgressView() = default;
+    virtual void OpenProgress(const std::string& text) = 0;
+    virtual void CloseProgress() = 0;
+};

@@ -1,0 +1,228 @@
+#include "ripper/title_catalogue.h"
+
+#include "platform/volumes.h"
+#include "ripper/disc_library.h"
+#include "ripper/ripper_ui.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr size_t kMaxNames = 32;
+constexpr size_t kMaxNameLength = 31;
+constexpr const char* kExcludeSubtitle = "Exclude Subtitle";
+
+std::string shortName(std::string name) {
+    if (name.size() > kMaxNameLength)
+        name.resize(kMaxNameLength);
+    return name;
+}
+
+std::string rangeText(double start, double end) {
+    return TimeText(start) + " <-> " + TimeText(end);
+}
+
+} // namespace
+
+std::string TimeText(double seconds) {
+    long long n = seconds > 0 ? static_cast<long long>(seconds) : 0;
+    char text[32];
+    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", n / 3600, n % 3600 / 60, n % 60);
+    return text;
+}
+
+CTitleCatalogue::CTitleCatalogue(IDiscLibrary& library, IMessageBox& messages,
+                                 IRipperDialogs& dialogs)
+    : m_library(library), m_messages(messages), m_dialogs(dialogs) {}
+
+CTitleCatalogue::~CTitleCatalogue() = default;
+
+void CTitleCatalogue::OpenDisc() {
+    std::optional<std::string> folder =
+        m_dialogs.BrowseForFolder("Open DVD Movie from DVD ROM or hard disk");
+    if (folder)
+        OpenDiscFolder(*folder);
+}
+
+std::string CTitleCatalogue::DiscIdentity(const std::string& folder, bool* labelRead) {
+    std::optional<VolumeInfo> volume = VolumeOfPath(folder);
+    *labelRead = volume.has_value();
+    if (!volume)
+        return "";
+    std::string id = m_library.DiscId(folder);
+    if (id.empty())
+        return "";
+    // Every disc folder on one partition shares the label, so the disc ID tells them apart.
+    return DiscLabelText(volume->label) + "\n" + id;
+}
+
+void CTitleCatalogue::OpenDiscFolder(std::string folder) {
+    if (folder.empty() || folder.back() != '/')
+        folder += '/';
+    if (!IsLocalAbsolutePath(folder)) {
+        m_messages.Show("Invalid path or movie", "Information", MessageKind::Information);
+        return;
+    }
+    bool labelRead = false;
+    std::string identity = DiscIdentity(folder, &labelRead);
+    if (!labelRead) {
+        m_messages.Show("Please close the DVD-Rom.", "Information", MessageKind::Information);
+        return;
+    }
+    if (identity.empty() || !m_library.Open(folder)) {
+        m_messages.Show("Invalid path or movie", "Information", MessageKind::Information);
+        return;
+    }
+    if (identity == m_discLabel)
+        return;
+    if (m_library.IsScrambled()) {
+        m_messages.Show("This DVD is copy-protected. Install libdvdcss to read it.", "Information",
+                        MessageKind::Information);
+        return;
+    }
+    FreeRows();
+    m_dialogs.ShowLoading();
+    m_discPath = folder;
+    m_discLabel = identity;
+    m_longestLength = 0;
+    m_longestRow = 0;
+    int setCount = m_library.TitleSetCount();
+    for (int set = 0; set < setCount; ++set) {
+        m_library.ConnectTitleSet(set);
+        loadTitleSet(set + 1);
+    }
+    m_dialogs.HideLoading();
+}
+
+TitleTable CTitleCatalogue::buildTitleTable() {
+    TitleTable table;
+    int titleCount = std::max(m_library.TitleCount(), 0);
+    for (int t = 0; t < titleCount; ++t) {
+        TitleInfo info;
+        int chapters = std::max(m_library.ChapterCount(t), 0);
+        for (int c = 0; c < chapters; ++c) {
+            ChapterRange range;
+            m_library.ChapterRange(t, c, &range.start, &range.end);
+            info.chapters.push_back(range);
+        }
+        info.length = m_library.Length(t);
+        int audioCount = std::min<int>(m_library.AudioCount(t), kMaxNames);
+        for (int a = 0; a < audioCount; ++a)
+            info.audioNames.push_back(shortName(m_library.AudioName(t, a)));
+        int subtitleCount = std::min<int>(m_library.SubtitleCount(t), kMaxNames - 1);
+        if (subtitleCount > 0)
+            info.subtitleNames.push_back(kExcludeSubtitle);
+        for (int s = 0; s < subtitleCount; ++s)
+            info.subtitleNames.push_back(shortName(m_library.SubtitleName(t, s)));
+        table.titles.push_back(std::move(info));
+    }
+    return table;
+}
+
+void CTitleCatalogue::loadTitleSet(int setNumber) {
+    TitleTable table = buildTitleTable();
+    for (size_t t = 0; t < table.titles.size(); ++t) {
+        if (table.titles[t].length >= 1)
+            addTitleRows(table.titles[t], static_cast<int>(t), setNumber);
+    }
+}
+
+void CTitleCatalogue::addTitleRows(const TitleInfo& title, int titleIndex, int setNumber) {
+    auto selection = std::make_unique<TitleSelection>();
+    selection->audioNames = title.audioNames;
+    selection->subtitleNames = title.subtitleNames;
+    selection->titleIndex = titleIndex;
+    selection->titleSetIndex = setNumber - 1;
+    selection->end = title.length;
+
+    CTreeGridRowInfo row;
+    char name[32];
+    std::snprintf(name, sizeof name, "Title%.2d.%.2d", setNumber, titleIndex + 1);
+    row.name = name;
+    row.chapterIndex = -1;
+    row.start = 0;
+    row.end = title.length;
+    row.titleSetIndex = setNumber - 1;
+    row.image = 1;
+    row.texts[kRangeColumn] = "00:00:00 <-> " + TimeText(title.length);
+    row.texts[kAudioColumn] = title.audioNames.empty() ? "No Audio Track" : title.audioNames[0];
+    row.texts[kSubtitleColumn] =
+        title.subtitleNames.empty() ? "No Subtitle" : title.subtitleNames[0];
+    row.choices[kAudioColumn] = title.audioNames;
+    row.choices[kSubtitleColumn] = title.subtitleNames;
+
+    int titleRow = RowCount();
+    const TitleSelection& titleSelection = *selection;
+    row.item = selection.get();
+    m_selections.push_back(std::move(selection));
+    m_rows.push_back(row);
+
+    if (title.length > m_longestLength) {
+        if (m_longestLength > 0)
+            m_rows[static_cast<size_t>(m_longestRow)].checked = 0;
+        m_rows[static_cast<size_t>(titleRow)].checked = 1;
+        m_longestLength = title.length;
+        m_longestRow = titleRow;
+        moveSlider({0, title.length, 0, title.length});
+    }
+
+    for (size_t c = 0; c < title.chapters.size(); ++c) {
+        const ChapterRange& range = title.chapters[c];
+        if (range.end - range.start < 1)
+            continue;
+        auto chapterSelection = std::make_unique<TitleSelection>(titleSelection);
+        chapterSelection->end = range.end;
+        CTreeGridRowInfo chapter = row;
+        std::snprintf(name, sizeof name, "Chapter %.2d", static_cast<int>(c) + 1);
+        chapter.name = name;
+        chapter.chapterIndex = static_cast<int>(c);
+        chapter.start = range.start;
+        chapter.end = range.end;
+        chapter.image = 2;
+        chapter.checked = 0;
+        chapter.parent = titleRow;
+        chapter.texts[kRangeColumn] = rangeText(range.start, range.end);
+        chapter.item = chapterSelection.get();
+        m_selections.push_back(std::move(chapterSelection));
+        m_rows.push_back(chapter);
+    }
+}
+
+void CTitleCatalogue::moveSlider(const SliderState& state) {
+    m_slider = state;
+    m_ignoreSlider = true;
+    if (m_sliderListener)
+        m_sliderListener(state);
+    m_ignoreSlider = false;
+}
+
+void CTitleCatalogue::OnRowSelected(int row) {
+    if (m_converting || row < 0 || row >= RowCount())
+        return;
+    m_selectedRow = row;
+    const CTreeGridRowInfo& selected = m_rows[static_cast<size_t>(row)];
+    const CTreeGridRowInfo& titleRow =
+        selected.parent < 0 ? selected : m_rows[static_cast<size_t>(selected.parent)];
+    moveSlider({0, titleRow.item->end, selected.start, selected.end});
+}
+
+void CTitleCatalogue::OnRangeChanged(double low, double high) {
+    if (m_converting || m_ignoreSlider || m_selectedRow < 0 || m_selectedRow >= RowCount())
+        return;
+    if (high - low < 1)
+        high = low + 1;
+    CTreeGridRowInfo& row = m_rows[static_cast<size_t>(m_selectedRow)];
+    row.start = low;
+    row.end = high;
+    row.texts[kRangeColumn] = rangeText(low, high);
+    m_slider.low = low;
+    m_slider.high = high;
+}
+
+void CTitleCatalogue::FreeRows() {
+    m_rows.clear();
+    m_selections.clear();
+    m_selectedRow = -1;
+    m_discLabel.clear();
+}

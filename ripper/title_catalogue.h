@@ -1,0 +1,130 @@
+// The listed disc: one row per title of every title set, one child row per chapter, each
+// with the range to convert and the chosen audio track and subtitle. The window shows the
+// rows; this class holds them and applies the rules of opening, selecting and ranging.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class IDiscLibrary;
+class IMessageBox;
+class IRipperDialogs;
+
+struct ChapterRange {
+    double start = 0;
+    double end = 0;
+};
+
+struct TitleInfo {
+    std::vector<ChapterRange> chapters;
+    double length = 0;
+    std::vector<std::string> audioNames;    // at most 32
+    std::vector<std::string> subtitleNames; // "Exclude Subtitle" first; at most 32 in all
+};
+
+// One title set's titles, as the disc library reports them.
+struct TitleTable {
+    std::vector<TitleInfo> titles;
+};
+
+// The ripper's selection record of a row.
+struct TitleSelection {
+    std::vector<std::string> subtitleNames; // "Exclude Subtitle" first, or empty
+    std::vector<std::string> audioNames;
+    int titleIndex = 0;
+    int titleSetIndex = 0;
+    int audio = 0;
+    int subtitle = 0;
+    double end = 0; // the title's length, or the chapter's end
+    std::string outputPath;
+    std::string thumbnailPath;
+};
+
+enum RowColumn { kRangeColumn = 0, kAudioColumn = 1, kSubtitleColumn = 2 };
+
+// The data of one list row.
+struct CTreeGridRowInfo {
+    TitleSelection* item = nullptr;
+    int chapterIndex = -1; // -1 for a title row
+    double start = 0;
+    double end = 0;
+    int titleSetIndex = 0;
+    std::string name;
+    std::string texts[3];
+    std::vector<std::string> choices[3];
+    int checked = 0;
+    int image = 1;   // 1 title row, 2 chapter row
+    int parent = -1; // list index of the title row of a chapter row
+};
+
+struct SliderState {
+    double limitLow = 0;
+    double limitHigh = 0;
+    double low = 0;
+    double high = 0;
+};
+
+// "%02d:%02d:%02d" of the whole seconds.
+std::string TimeText(double seconds);
+
+class CTitleCatalogue {
+public:
+    CTitleCatalogue(IDiscLibrary& library, IMessageBox& messages, IRipperDialogs& dialogs);
+    ~CTitleCatalogue();
+
+    // The "Open" button: asks for a folder and lists the disc in it.
+    void OpenDisc();
+    // Lists the disc in `folder` (what OpenDisc does after the folder browser).
+    void OpenDiscFolder(std::string folder);
+
+    // The rules of selecting a row and of moving the range slider.
+    void OnRowSelected(int row);
+    void OnRangeChanged(double low, double high);
+
+    // Removes every row and forgets the listed disc.
+    void FreeRows();
+
+    const std::vector<CTreeGridRowInfo>& Rows() const { return m_rows; }
+    CTreeGridRowInfo& Row(int index) { return m_rows[static_cast<size_t>(index)]; }
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    int SelectedRow() const { return m_selectedRow; }
+    void SetConverting(bool converting) { m_converting = converting; }
+
+    const std::string& DiscPath() const { return m_discPath; }
+    // The label and the disc ID that identify the listed disc; empty when none is listed.
+    const std::string& DiscLabel() const { return m_discLabel; }
+    const SliderState& Slider() const { return m_slider; }
+    // Called whenever the rules move the range slider (the window moves its control).
+    void SetSliderListener(std::function<void(const SliderState&)> listener) {
+        m_sliderListener = std::move(listener);
+    }
+    // True while the program itself moves the slider: its change notifications are ignored.
+    bool IgnoringSliderNotifications() const { return m_ignoreSlider; }
+
+    // The identity of the disc in `folder` as DiscLabel() holds it; empty when the folder
+    // cannot be read (`labelRead` says whether the volume could).
+    std::string DiscIdentity(const std::string& folder, bool* labelRead);
+
+private:
+    TitleTable buildTitleTable();
+    void loadTitleSet(int setNumber);
+    void addTitleRows(const TitleInfo& title, int titleIndex, int setNumber);
+    void moveSlider(const SliderState& state);
+
+    IDiscLibrary& m_library;
+    IMessageBox& m_messages;
+    IRipperDialogs& m_dialogs;
+    std::vector<CTreeGridRowInfo> m_rows;
+    std::vector<std::unique_ptr<TitleSelection>> m_selections;
+    std::string m_discPath;
+    std::string m_discLabel;
+    double m_longestLength = 0;
+    int m_longestRow = 0;
+    int m_selectedRow = -1;
+    bool m_converting = false;
+    bool m_ignoreSlider = false;
+    SliderState m_slider;
+    std::function<void(const SliderState&)> m_sliderListener;
+};

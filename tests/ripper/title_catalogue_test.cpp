@@ -1,0 +1,160 @@
+#include "platform/user_folders.h"
+#include "ripper/title_catalogue.h"
+#include "tests/ripper/fake_ripper_parts.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CatalogueTest : testing::Test {
+    FakeDiscLibrary library;
+    RecordingUi ui;
+    CTitleCatalogue catalogue{library, ui, ui};
+    std::string folder = UserConfigFolder() + "/disc";
+
+    CatalogueTest() {
+        std::filesystem::create_directories(folder);
+        library.sets = {
+            {{100.4,
+              {{0, 40}, {40, 40.5}, {40.5, 100.4}},
+              {"English AC3 2ch", "French AC3 2ch"},
+              {"English", "German"}},
+             {0.6, {{0, 0.6}}, {"English AC3 2ch"}, {}},
+             {7300, {{0, 7300}}, {"English AC3 2ch"}, {}}},
+            {{7300, {{0, 3600}, {3600, 7300}}, {}, {}}, {25, {{0, 25}}, {"Mono"}, {"Sub"}}},
+        };
+    }
+};
+
+} // namespace
+
+TEST_F(CatalogueTest, ListsTheRowsTheRulesGive) {
+    ui.folderAnswer = folder;
+    catalogue.OpenDisc();
+    EXPECT_EQ(ui.browseTitle, "Open DVD Movie from DVD ROM or hard disk");
+    EXPECT_EQ(catalogue.DiscPath(), folder + "/");
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.loadingShown, 1);
+
+    struct Expected {
+        const char* name;
+        int parent;
+        const char* range;
+        const char* audio;
+        const char* subtitle;
+        int checked;
+    } expected[] = {
+        {"Title01.01", -1, "00:00:00 <-> 00:01:40", "English AC3 2ch", "Exclude Subtitle", 0},
+        {"Chapter 01", 0, "00:00:00 <-> 00:00:40", "English AC3 2ch", "Exclude Subtitle", 0},
+        {"Chapter 03", 0, "00:00:40 <-> 00:01:40", "English AC3 2ch", "Exclude Subtitle", 0},
+        {"Title01.03", -1, "00:00:00 <-> 02:01:40", "English AC3 2ch", "No Subtitle", 1},
+        {"Chapter 01", 3, "00:00:00 <-> 02:01:40", "English AC3 2ch", "No Subtitle", 0},
+        {"Title02.01", -1, "00:00:00 <-> 02:01:40", "No Audio Track", "No Subtitle", 0},
+        {"Chapter 01", 5, "00:00:00 <-> 01:00:00", "No Audio Track", "No Subtitle", 0},
+        {"Chapter 02", 5, "01:00:00 <-> 02:01:40", "No Audio Track", "No Subtitle", 0},
+        {"Title02.02", -1, "00:00:00 <-> 00:00:25", "Mono", "Exclude Subtitle", 0},
+        {"Chapter 01", 8, "00:00:00 <-> 00:00:25", "Mono", "Exclude Subtitle", 0},
+    };
+    ASSERT_EQ(catalogue.RowCount(), static_cast<int>(std::size(expected)));
+    for (int i = 0; i < catalogue.RowCount(); ++i) {
+        const CTreeGridRowInfo& row = catalogue.Rows()[static_cast<size_t>(i)];
+        SCOPED_TRACE(i);
+        EXPECT_EQ(row.name, expected[i].name);
+        EXPECT_EQ(row.parent, expected[i].parent);
+        EXPECT_EQ(row.texts[0], expected[i].range);
+        EXPECT_EQ(row.texts[1], expected[i].audio);
+        EXPECT_EQ(row.texts[2], expected[i].subtitle);
+        EXPECT_EQ(row.checked, expected[i].checked);
+        EXPECT_EQ(row.image, row.parent < 0 ? 1 : 2);
+    }
+    const CTreeGridRowInfo& chapter3 = catalogue.Rows()[2];
+    EXPECT_EQ(chapter3.chapterIndex, 2);
+    EXPECT_DOUBLE_EQ(chapter3.start, 40.5);
+    EXPECT_DOUBLE_EQ(chapter3.item->end, 100.4);
+    EXPECT_EQ(chapter3.item->titleIndex, 0);
+    EXPECT_EQ(chapter3.choices[2],
+              (std::vector<std::string>{"Exclude Subtitle", "English", "German"}));
+    EXPECT_EQ(catalogue.Rows()[8].item->titleSetIndex, 1);
+    EXPECT_EQ(catalogue.Rows()[8].item->titleIndex, 1);
+    EXPECT_DOUBLE_EQ(catalogue.Slider().limitHigh, 7300);
+    EXPECT_DOUBLE_EQ(catalogue.Slider().high, 7300);
+}
+
+TEST_F(CatalogueTest, TheSameDiscIsNotListedAgainButAnotherDiscOnTheVolumeIs) {
+    catalogue.OpenDiscFolder(folder);
+    catalogue.Row(0).checked = 1;
+    catalogue.OpenDiscFolder(folder + "/");
+    EXPECT_EQ(catalogue.Rows()[0].checked, 1);
+    EXPECT_EQ(ui.loadingShown, 1);
+
+    library.id = "another disc";
+    library.sets = {{{5, {}, {}, {}}}};
+    catalogue.OpenDiscFolder(folder);
+    EXPECT_EQ(catalogue.RowCount(), 1);
+    EXPECT_EQ(catalogue.Rows()[0].checked, 1);
+}
+
+TEST_F(CatalogueTest, RefusalsLeaveTheListAsItWas) {
+    catalogue.OpenDiscFolder(folder);
+    int rows = catalogue.RowCount();
+    library.id = "other";
+    catalogue.OpenDiscFolder("relative/path");
+    catalogue.OpenDiscFolder(folder + "/missing");
+    library.opens = false;
+    catalogue.OpenDiscFolder(folder);
+    library.opens = true;
+    library.scrambled = true;
+    catalogue.OpenDiscFolder(folder);
+    EXPECT_EQ(ui.messages,
+              (std::vector<std::string>{
+                  "Information: Invalid path or movie", "Information: Please close the DVD-Rom.",
+                  "Information: Invalid path or movie",
+                  "Information: This DVD is copy-protected. Install libdvdcss to "
+                  "read it."}));
+    EXPECT_EQ(catalogue.RowCount(), rows);
+
+    ui.folderAnswer.reset();
+    catalogue.OpenDisc();
+    EXPECT_EQ(catalogue.RowCount(), rows);
+}
+
+TEST_F(CatalogueTest, DiscWithOnlyShortTitlesGivesAnEmptyList) {
+    library.sets = {{{0.9, {{0, 0.9}}, {}, {}}}, {}};
+    catalogue.OpenDiscFolder(folder);
+    EXPECT_EQ(catalogue.RowCount(), 0);
+    EXPECT_FALSE(catalogue.DiscLabel().empty());
+}
+
+TEST_F(CatalogueTest, SelectingAndRangingRows) {
+    std::vector<SliderState> moves;
+    catalogue.SetSliderListener([&](const SliderState& state) {
+        EXPECT_TRUE(catalogue.IgnoringSliderNotifications());
+        moves.push_back(state);
+        catalogue.OnRangeChanged(1, 2); // the control's own notification is ignored
+    });
+    catalogue.OpenDiscFolder(folder);
+    catalogue.OnRowSelected(2);
+    ASSERT_FALSE(moves.empty());
+    EXPECT_DOUBLE_EQ(moves.back().limitHigh, 100.4);
+    EXPECT_DOUBLE_EQ(moves.back().low, 40.5);
+    EXPECT_DOUBLE_EQ(moves.back().high, 100.4);
+
+    catalogue.OnRangeChanged(50, 50.2);
+    EXPECT_DOUBLE_EQ(catalogue.Rows()[2].start, 50);
+    EXPECT_DOUBLE_EQ(catalogue.Rows()[2].end, 51);
+    EXPECT_EQ(catalogue.Rows()[2].texts[0], "00:00:50 <-> 00:00:51");
+
+    catalogue.SetConverting(true);
+    catalogue.OnRangeChanged(60, 70);
+    catalogue.OnRowSelected(0);
+    EXPECT_DOUBLE_EQ(catalogue.Rows()[2].start, 50);
+    EXPECT_EQ(catalogue.SelectedRow(), 2);
+}
+
+TEST(TimeText, TruncatesToWholeSeconds) {
+    EXPECT_EQ(TimeText(0), "00:00:00");
+    EXPECT_EQ(TimeText(59.99), "00:00:59");
+    EXPECT_EQ(TimeText(3723.5), "01:02:03");
+    EXPECT_EQ(TimeText(360000), "100:00:00");
+}
