@@ -1,0 +1,34 @@
+#pragma once
+
+#include "profiles/ini_reader.h"
+#include "profiles/source_item.h"
+#include "runner/conversion_host.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The converter's state during the program's life: the queue's items and the values the
+// queue, the pipelines and the runner share. The window (or the command line) owns it.
+struct ConversionSession {
+    ConversionSession(ConversionHost& host, std::string toolDir)
+        : host(host), toolDir(std::move(toolDir)) {}
+
+    ConversionHost& host;
+    std::string toolDir;   // the per-user tool folder, ends in "/"; holds "log.txt"
+    std::string outputDir; // ends in "/"
+    // Where programs named by commands are looked for before PATH (the tool folder first).
+    std::vector<std::string> programFolders;
+    std::vector<SourceItem> items;
+    int currentItem = -1;
+    bool converting = false;
+    bool cancelRequested = false;
+    int64_t itemStartTick = 0; // MonotonicMilliseconds() when the current item started
+    CIniReader ini;
+
+    SourceItem& CurrentItem() { return items.at(currentItem); }
+    // Stores a change of the current item by redrawing its row.
+    void RedrawCurrent() { host.RedrawItem(currentItem); }
+};
+
+int64_t MonotonicMilliseconds();
