@@ -47,6 +47,12 @@ void engine_set_progress_callback(EngineProgressCallback callback, void* context
 /* Asks the running conversion to stop after its current packet. */
 void engine_request_stop(void);
 
+/* Added for this platform: the engine calls `pump` with `context` after every packet so that
+ * the caller can handle its pending events (window messages, a key press on a console);
+ * the pump may call engine_request_stop. Stored for the rest of the process; NULL: none. */
+typedef void (*EngineMessagePump)(void* context);
+void engine_set_message_pump(EngineMessagePump pump, void* context);
+
 #ifdef __cplusplus
 }
 #endif

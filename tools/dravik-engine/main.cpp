@@ -1,3 +1,43 @@
+// dravik-engine: the transcoding engine as a console converter. It shows the report line on
+// standard error and stops cleanly when "q" arrives on standard input.
 #include "engine/engine.h"
 
-int main(int argc, char** argv) { return engine_run(argc, argv) < 0 ? 1 : 0; }
+#include <cstdio>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+void show_report(const EngineProgress* progress, void*) {
+    fprintf(stderr, "%s\r", progress->line);
+    fflush(stderr);
+}
+
+// Reads what is waiting on standard input without blocking; "q" asks for a stop.
+void poll_console(void*) {
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    if (poll(&input, 1, 0) <= 0 || !(input.revents & POLLIN))
+        return;
+    char key = 0;
+    if (read(STDIN_FILENO, &key, 1) == 1 && key == 'q')
+        engine_request_stop();
+}
+
+int exit_status(int result) {
+    switch (result) {
+    case ENGINE_RESULT_EXIT:
+        return 1;
+    case ENGINE_RESULT_ABORT:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    engine_set_progress_callback(show_report, nullptr);
+    engine_set_message_pump(poll_console, nullptr);
+    return exit_status(engine_run(argc, argv));
+}

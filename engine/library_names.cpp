@@ -1,0 +1,76 @@
+#include "engine/library_names.h"
+
+#include <array>
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+using NamePair = std::pair<std::string_view, std::string_view>;
+
+constexpr std::array kFormatNames = {
+    // The single-picture JPEG writer became the raw MJPEG writer: one frame written to it is
+    // one baseline JPEG file.
+    NamePair{"singlejpeg", "mjpeg"},
+};
+
+constexpr std::array kCodecNames = {
+    // The external MPEG-4 Part 2 encoder is gone; the library's own encoder writes the same.
+    NamePair{"xvid", "mpeg4"},
+    // External encoders now found through their codec: MP3, AAC, H.264, AMR.
+    NamePair{"mp3lame", "mp3"},
+    NamePair{"faac", "aac"},
+    NamePair{"x264", "h264"},
+    NamePair{"amr_nb", "amrnb"},
+    NamePair{"amr_wb", "amrwb"},
+};
+
+// The image formats of the old image layer.
+constexpr std::array<std::string_view, 10> kImageFormats = {
+    "pgm", "pgmyuv", "ppm", "pam", "pgmpipe", "yuv", "png", "jpeg", "gif", "sgi"};
+
+std::string mapped(std::string_view name, const auto& table) {
+    for (const NamePair& pair : table) {
+        if (pair.first == name)
+            return std::string(pair.second);
+    }
+    return std::string(name);
+}
+
+} // namespace
+
+std::string library_format_name(std::string_view name) {
+    return mapped(name, kFormatNames);
+}
+
+std::string library_codec_name(std::string_view name) {
+    return mapped(name, kCodecNames);
+}
+
+bool is_image_format(std::string_view name) {
+    for (std::string_view format : kImageFormats) {
+        if (format == name)
+            return true;
+    }
+    return false;
+}
+
+AVPixelFormat encoder_pixel_format(AVCodecID codec, AVPixelFormat requested) {
+    // The JPEG encoder takes full-range pictures under their own names now.
+    if (codec == AV_CODEC_ID_MJPEG) {
+        switch (requested) {
+        case AV_PIX_FMT_YUV420P:
+            return AV_PIX_FMT_YUVJ420P;
+        case AV_PIX_FMT_YUV422P:
+            return AV_PIX_FMT_YUVJ422P;
+        case AV_PIX_FMT_YUV444P:
+            return AV_PIX_FMT_YUVJ444P;
+        default:
+            break;
+        }
+    }
+    return requested;
+}
+
+} // namespace engine

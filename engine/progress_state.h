@@ -1,0 +1,22 @@
+// The engine-wide channels to the caller: the stop request and the progress callback.
+#pragma once
+
+#include "engine/engine.h"
+
+namespace engine {
+
+struct ProgressChannel {
+    EngineProgressCallback callback = nullptr;
+    void* context = nullptr;
+    EngineProgress record{};
+    int64_t report_timer = -1; // wall clock of the last report; never reset
+    EngineMessagePump pump = nullptr;
+    void* pump_context = nullptr;
+};
+
+ProgressChannel& progress_channel();
+
+// Non-zero asks the running conversion to stop.
+extern volatile int engine_stop_signal;
+
+} // namespace engine
