@@ -91,8 +91,11 @@ void VideoTrack::setUpEncoder(const ClipOptions& options) {
         c->sample_aspect_ratio = av_div_q(options.displayAspect, AVRational{c->width, c->height});
     else
         c->sample_aspect_ratio = AVRational{1, 1};
-    if (encoder_.codec()->id == AV_CODEC_ID_MPEG2VIDEO)
-        c->max_b_frames = 2; // as on discs, so readers meet reordered pictures
+    if (encoder_.codec()->id == AV_CODEC_ID_MPEG2VIDEO) {
+        // As on discs: reordered pictures, and closed groups so every group can start a cell.
+        c->max_b_frames = 2;
+        c->flags |= AV_CODEC_FLAG_CLOSED_GOP;
+    }
     if (encoder_.codec()->id == AV_CODEC_ID_MJPEG)
         c->color_range = AVCOL_RANGE_JPEG;
 
@@ -113,6 +116,8 @@ void VideoTrack::open() {
     AVDictionary* options = nullptr;
     if (encoder_.codec()->id == AV_CODEC_ID_H264)
         av_dict_set(&options, "preset", "ultrafast", 0);
+    if (encoder_.context()->flags & AV_CODEC_FLAG_CLOSED_GOP)
+        av_dict_set(&options, "sc_threshold", "1000000000", 0); // closed groups need this
     encoder_.open(&options);
     av_dict_free(&options);
 }
