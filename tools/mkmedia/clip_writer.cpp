@@ -47,6 +47,10 @@ std::string encoderName(const std::string& asked, AVCodecID muxerDefault) {
     return codec->name;
 }
 
+bool isProgramStream(std::string_view muxer) {
+    return muxer == "mpeg" || muxer == "vob" || muxer == "dvd";
+}
+
 class Clip {
 public:
     explicit Clip(const ClipOptions& o) : muxer_(createMuxer(o)) {
@@ -72,8 +76,10 @@ public:
         if (!(muxer_->oformat->flags & AVFMT_NOFILE))
             check(avio_open(&muxer_->pb, url.c_str(), AVIO_FLAG_WRITE), "opening " + url);
         AVDictionary* options = nullptr;
-        if (std::string_view(muxer_->oformat->name) == "dvd")
-            av_dict_set(&options, "muxrate", "10080000", 0); // the disc's rate
+        // The program stream muxer derives its rate from the streams' bitrates, which a fixed
+        // quantiser leaves unknown; the disc's rate leaves room for any of the clips.
+        if (isProgramStream(muxer_->oformat->name))
+            av_dict_set(&options, "muxrate", "10080000", 0);
         int result = avformat_write_header(muxer_.get(), &options);
         av_dict_free(&options);
         check(result, "writing the header");
