@@ -57,9 +57,9 @@ void storeSample(AVFrame* frame, int ch, int i, double value) {
 
 AudioTrack::AudioTrack(AVFormatContext* muxer, const std::string& encoderName,
                        const ClipOptions& options, int streamNumber, double startSeconds)
-    : encoder_(muxer, encoderName.c_str(), startSeconds), toneHz_(options.toneOf(streamNumber)),
-      sampleCount_(std::llround(options.duration * options.sampleRate)),
-      startSeconds_(startSeconds) {
+    : Track(startSeconds, 1.0 / options.sampleRate),
+      encoder_(muxer, encoderName.c_str(), startSeconds), toneHz_(options.toneOf(streamNumber)),
+      sampleCount_(std::llround(options.duration * options.sampleRate)) {
     setUpEncoder(options);
     if (streamNumber < static_cast<int>(options.languages.size()))
         av_dict_set(&encoder_.stream()->metadata, "language",
@@ -92,10 +92,6 @@ void AudioTrack::open() {
     check(av_channel_layout_copy(&frame_->ch_layout, &c->ch_layout), "channel layout");
     frame_->nb_samples = c->frame_size > 0 ? c->frame_size : 1024;
     check(av_frame_get_buffer(frame_, 0), "sample buffer");
-}
-
-double AudioTrack::nextTime() const {
-    return startSeconds_ + static_cast<double>(next_) / frame_->sample_rate;
 }
 
 void AudioTrack::fillTone(int samples) {

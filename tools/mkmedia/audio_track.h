@@ -10,12 +10,8 @@ public:
     AudioTrack(AVFormatContext* muxer, const std::string& encoderName, const ClipOptions& options,
                int streamNumber, double startSeconds);
     ~AudioTrack() override;
-    AudioTrack(const AudioTrack&) = delete;
-    AudioTrack& operator=(const AudioTrack&) = delete;
 
     void open() override;
-    bool finished() const override { return flushed_; }
-    double nextTime() const override;
     void encodeNext() override;
 
 private:
@@ -26,7 +22,4 @@ private:
     AVFrame* frame_ = nullptr;
     double toneHz_;
     int64_t sampleCount_;
-    int64_t next_ = 0;
-    double startSeconds_;
-    bool flushed_ = false;
 };

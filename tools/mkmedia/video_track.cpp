@@ -59,9 +59,9 @@ AVFrame* allocPicture(AVPixelFormat format, int width, int height) {
 
 VideoTrack::VideoTrack(AVFormatContext* muxer, const std::string& encoderName,
                        const ClipOptions& options, double startSeconds)
-    : encoder_(muxer, encoderName.c_str(), startSeconds), firstIndex_(options.firstIndex),
-      frameCount_(std::llround(options.duration * av_q2d(options.frameRate))),
-      frameSeconds_(1.0 / av_q2d(options.frameRate)), startSeconds_(startSeconds) {
+    : Track(startSeconds, 1.0 / av_q2d(options.frameRate)),
+      encoder_(muxer, encoderName.c_str(), startSeconds), firstIndex_(options.firstIndex),
+      frameCount_(std::llround(options.duration * av_q2d(options.frameRate))) {
     setUpEncoder(options);
 }
 
@@ -120,10 +120,6 @@ void VideoTrack::open() {
         av_dict_set(&options, "sc_threshold", "1000000000", 0); // closed groups need this
     encoder_.open(&options);
     av_dict_free(&options);
-}
-
-double VideoTrack::nextTime() const {
-    return startSeconds_ + next_ * frameSeconds_;
 }
 
 AVFrame* VideoTrack::drawFrame() {

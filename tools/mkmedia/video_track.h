@@ -12,12 +12,8 @@ public:
     VideoTrack(AVFormatContext* muxer, const std::string& encoderName, const ClipOptions& options,
                double startSeconds);
     ~VideoTrack() override;
-    VideoTrack(const VideoTrack&) = delete;
-    VideoTrack& operator=(const VideoTrack&) = delete;
 
     void open() override;
-    bool finished() const override { return flushed_; }
-    double nextTime() const override;
     void encodeNext() override;
 
 private:
@@ -30,8 +26,4 @@ private:
     SwsContext* scaler_ = nullptr;
     int firstIndex_;
     int64_t frameCount_;
-    int64_t next_ = 0;
-    double frameSeconds_;
-    double startSeconds_;
-    bool flushed_ = false;
 };
