@@ -1,9 +1,9 @@
 #include "profiles/command_template.h"
 
 #include "profiles/device_table.h"
+#include "profiles/format_text.h"
 #include "profiles/time_text.h"
 
-#include <cstdio>
 #include <string_view>
 #include <vector>
 
@@ -17,21 +17,12 @@ struct Variable {
 };
 
 std::string Timestamp(const std::tm& t) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1,
-                  t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
-    return text;
+    return FormatText("%d-%02d-%02d %02d:%02d:%02d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                      t.tm_hour, t.tm_min, t.tm_sec);
 }
 
 std::string InputFile(const SourceItem& item) {
     return item.needsIntermediate == 1 ? item.intermediatePath : item.sourcePath;
-}
-
-std::string PspOutputFile(const SourceItem& item, int listPosition) {
-    char text[32];
-    std::snprintf(text, sizeof text, listPosition >= kFirstAvcPspProfile ? "MAQ%05d" : "M4V%05d",
-                  item.fileNumber);
-    return text;
 }
 
 // Collects the arguments of the filled words.
@@ -134,8 +125,9 @@ CommandArgs ExpandCommand(const std::string& commandTemplate, const SourceItem& 
     bool twoPass = item.needsIntermediate == 1;
     std::string start = twoPass ? " " : TimeText(item.beginSeconds);
     std::string length = twoPass ? " " : TimeText(item.endSeconds - item.beginSeconds);
-    std::string outputFile =
-        context.device == kDevicePsp ? PspOutputFile(item, context.listPosition) : item.outputName;
+    std::string outputFile = context.device == kDevicePsp
+                                 ? PspMovieName(item.fileNumber, context.listPosition)
+                                 : item.outputName;
     return Fill(commandTemplate,
                 CommonVariables(item, context, std::move(start), std::move(length), outputFile));
 }
@@ -164,6 +156,10 @@ CommandArgs BuildCustomCommand(CIniReader& reader, const std::string& toolDir,
     reader.SetPath(toolDir + ProfileFileName(kCustomSettingsFile));
     std::string section = "profile" + std::to_string(settings.profile);
     return FillCustomCommand(reader.GetString(section, "Command0"), item, context, settings);
+}
+
+std::string PspMovieName(int fileNumber, int listPosition) {
+    return FormatText(listPosition >= kFirstAvcPspProfile ? "MAQ%05d" : "M4V%05d", fileNumber);
 }
 
 std::tm LocalTimeNow() {

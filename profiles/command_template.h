@@ -40,5 +40,8 @@ CommandArgs BuildCustomCommand(CIniReader& reader, const std::string& toolDir,
                                const SourceItem& item, const ExpansionContext& context,
                                const CustomSettings& settings);
 
+// The PSP movie name without extension: "M4V%05d", or "MAQ%05d" for the AVC profiles.
+std::string PspMovieName(int fileNumber, int listPosition);
+
 // The local time now, for ExpansionContext::now.
 std::tm LocalTimeNow();

@@ -1,5 +1,7 @@
 #include "runner/api_log.h"
 
+#include "profiles/format_text.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -7,11 +9,7 @@ std::string ApiErrorEntry(const char* name, int error) {
     const char* format = "ERROR:   API         =   %s.\n"
                          "       error   code   =   %d.\n"
                          "       message         =   %s.\n";
-    const char* message = std::strerror(error);
-    int size = std::snprintf(nullptr, 0, format, name, error, message);
-    std::string entry(static_cast<std::size_t>(size), '\0');
-    std::snprintf(entry.data(), entry.size() + 1, format, name, error, message);
-    return entry;
+    return FormatText(format, name, error, std::strerror(error));
 }
 
 void LogApiError(const std::string& toolDir, const char* name, int error) {

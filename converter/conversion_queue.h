@@ -1,0 +1,41 @@
+#pragma once
+
+#include "runner/conversion_session.h"
+#include "runner/device_pipelines.h"
+#include "runner/process_runner.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The queue behind the Start and Stop buttons: converts every ticked item with the pipeline of
+// the device chosen at that moment, cleans up after a Stop, and ends with a message or a
+// shutdown of the computer.
+class ConversionQueue {
+public:
+    explicit ConversionQueue(ConversionSession& session);
+
+    // The RealMedia first pass (item index): writes the item's intermediate file.
+    using FirstPass = std::function<void(int)>;
+    void SetFirstPass(FirstPass firstPass) { m_firstPass = std::move(firstPass); }
+
+    // Start: converts the ticked items one after the other.
+    void ConvertQueue();
+    // Stop: sets the cancel flag, stops the running converter and deletes the current item's
+    // unfinished files as the device's clean-up table says.
+    void StopConversion();
+
+private:
+    bool ConvertItem(int index); // false when the queue was cancelled
+    void ResetItems();
+    void DeleteStopFiles();
+
+    ConversionSession& m_session;
+    ProcessRunner m_runner;
+    DevicePipelines m_pipelines;
+    FirstPass m_firstPass;
+    std::vector<std::string> m_stopFiles; // what the last Stop deleted
+};
+
+inline constexpr const char* kNoOutputFolderMessage = "Please set the output directory firstly";
+inline constexpr const char* kFinishedMessage = "  Converting Finished  ";

@@ -1,0 +1,177 @@
+#include "converter/convert_command.h"
+
+#include "converter/command_line_host.h"
+#include "converter/conversion_queue.h"
+#include "converter/media_duration.h"
+#include "converter/profile_chooser.h"
+#include "converter/source_items.h"
+#include "profiles/command_template.h"
+#include "profiles/device_table.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kInterruptedStatus = 130;
+
+const char* const kUsage =
+    "usage: pellox --convert FILE... --device D [--type T] [--profile N] --out FOLDER\n"
+    "       pellox --list-profiles --device D [--type T]\n"
+    "  D: 0-5 or ipod, psp, 3gp, xbox, ppc, pmp; T (3gp): 0 AMR, 1 AAC, 2 3GP2 AAC;\n"
+    "  N: the profile's position in the list, from 1\n";
+
+struct Options {
+    bool list = false;
+    std::vector<std::string> files;
+    int device = -1;
+    int type3gp = 0;
+    int profile = 0; // 0: the file's default
+    std::string outputDir;
+};
+
+std::optional<int> Number(const std::string& text) {
+    char* end = nullptr;
+    long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0')
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+int DeviceFromText(const std::string& text) {
+    for (int device = 0; device < kDeviceCount; ++device)
+        if (text == DeviceName(device))
+            return device;
+    std::optional<int> number = Number(text);
+    return number && *number >= 0 && *number < kDeviceCount ? *number : -1;
+}
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::ostream& err) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        bool hasValue = i + 1 < args.size();
+        if (arg == "--convert") {
+            while (i + 1 < args.size() && !args[i + 1].starts_with("--"))
+                options.files.push_back(args[++i]);
+        } else if (arg == "--list-profiles") {
+            options.list = true;
+        } else if (arg == "--device" && hasValue) {
+            options.device = DeviceFromText(args[++i]);
+        } else if (arg == "--type" && hasValue) {
+            options.type3gp = Number(args[++i]).value_or(-1);
+        } else if (arg == "--profile" && hasValue) {
+            options.profile = Number(args[++i]).value_or(-1);
+        } else if (arg == "--out" && hasValue) {
+            options.outputDir = args[++i];
+        } else {
+            err << "pellox: unexpected argument '" << arg << "'\n" << kUsage;
+            return std::nullopt;
+        }
+    }
+    bool valid = options.device >= 0 && options.type3gp >= kType3gpAmr &&
+                 options.type3gp <= kType3gp2Aac && options.profile >= 0 &&
+                 (options.list || (!options.files.empty() && !options.outputDir.empty()));
+    if (!valid) {
+        err << kUsage;
+        return std::nullopt;
+    }
+    return options;
+}
+
+void ListProfiles(const std::vector<std::string>& titles, int selected, std::ostream& out) {
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        out << (static_cast<int>(i) == selected ? "* " : "  ") << i + 1 << ": " << titles[i]
+            << "\n";
+}
+
+std::string FolderPath(const std::string& folder) {
+    std::string path = fs::absolute(folder).lexically_normal().string();
+    return path.ends_with('/') ? path : path + "/";
+}
+
+// A PSP movie number that no item and no movie in the output folder has.
+std::function<bool(int)> NumberTaken(const ConversionSession& session) {
+    return [&session](int number) {
+        for (const SourceItem& item : session.items)
+            if (item.fileNumber == number)
+                return true;
+        for (int position : {0, kFirstAvcPspProfile})
+            if (fs::exists(session.outputDir + PspMovieName(number, position) + ".MP4"))
+                return true;
+        return false;
+    };
+}
+
+} // namespace
+
+bool IsConvertCommand(const std::vector<std::string>& args) {
+    return std::any_of(args.begin(), args.end(), [](const std::string& arg) {
+        return arg == "--convert" || arg == "--list-profiles";
+    });
+}
+
+int RunConvertCommand(const std::vector<std::string>& args, const std::string& toolDir,
+                      const std::vector<std::string>& programFolders, std::ostream& out,
+                      std::ostream& err) {
+    std::optional<Options> options = ParseOptions(args, err);
+    if (!options)
+        return kUsageError;
+
+    CIniReader reader;
+    ProfileChooser chooser(reader, toolDir);
+    if (options->device == kDevice3gp)
+        chooser.Select3gpType(options->type3gp);
+    chooser.SelectDevice(options->device);
+    bool custom = options->device == kDeviceIpod;
+    const std::vector<std::string>& titles = custom ? chooser.CustomTitles() : chooser.ListTitles();
+    if (titles.empty()) {
+        err << "pellox: no profiles in " << toolDir
+            << ProfileFileName(ProfileFileIndex(options->device, options->type3gp)) << "\n";
+        return 1;
+    }
+    if (options->profile > 0) {
+        if (options->profile > static_cast<int>(titles.size())) {
+            err << "pellox: there are " << titles.size() << " profiles\n";
+            return kUsageError;
+        }
+        chooser.SetListSelection(options->profile - 1);
+        chooser.SetCustomSelection(options->profile - 1);
+    }
+    int selected = custom ? chooser.CustomSelection() : chooser.ListSelection();
+    if (options->list) {
+        ListProfiles(titles, selected, out);
+        return 0;
+    }
+    if (selected < 0) {
+        err << "pellox: the profile file names no default profile; choose one with --profile\n";
+        return kUsageError;
+    }
+
+    ConversionChoices choices;
+    choices.device = options->device;
+    choices.type3gp = options->type3gp;
+    choices.listPosition = chooser.ListSelection();
+    choices.custom.profile = chooser.CustomSelection();
+    CommandLineHost host(out, choices);
+    ConversionSession session(host, toolDir);
+    session.outputDir = FolderPath(options->outputDir);
+    session.programFolders = programFolders;
+    for (const std::string& file : options->files) {
+        std::string path = fs::absolute(file).lexically_normal().string();
+        int number = DrawFileNumber(std::time(nullptr), NumberTaken(session));
+        SourceItem item = NewSourceItem(path, MediaDuration(path), number);
+        item.needsIntermediate = 0; // without the video control the converter reads it directly
+        session.items.push_back(std::move(item));
+    }
+
+    ConversionQueue queue(session);
+    host.Attach(session, [&queue] { queue.StopConversion(); });
+    queue.ConvertQueue();
+    return host.Interrupted() ? kInterruptedStatus : 0;
+}

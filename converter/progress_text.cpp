@@ -1,0 +1,77 @@
+#include "converter/progress_text.h"
+
+#include "profiles/command_template.h"
+#include "profiles/device_table.h"
+#include "profiles/format_text.h"
+#include "profiles/time_text.h"
+
+namespace {
+
+int ShownPercent(const SourceItem& item) {
+    double range = item.endSeconds - item.beginSeconds;
+    int percent = range > 0 ? static_cast<int>(item.currentSeconds * 100 / range + 0.5) : 0;
+    if (percent >= 99)
+        percent = 100;
+    return item.needsIntermediate == 1 ? percent / 2 + 50 : percent;
+}
+
+ProgressCell ConvertingText(const SourceItem& item) {
+    if (item.currentSeconds <= 0 || item.sizeKB <= 0)
+        return {};
+    int percent = ShownPercent(item);
+    long long seconds = static_cast<long long>(item.currentSeconds);
+    return {FormatText("%02lld:%02lld:%02lld    %.02fMB    %.02fFrames/s      %%%d ",
+                       seconds / 3600, seconds % 3600 / 60, seconds % 60, item.sizeKB / 1024.0,
+                       item.framesPerSecond, percent),
+            percent};
+}
+
+ProgressCell FirstPassText(const SourceItem& item) {
+    double half = item.firstPassPercent * 0.5;
+    double remaining = (item.endSeconds - item.beginSeconds) * 0.5 + item.firstPassRemaining;
+    return {FormatText(" %.2f%%    Remain Time:%s", half, TimeText(remaining).c_str()),
+            static_cast<int>(half)};
+}
+
+} // namespace
+
+ProgressCell ProgressText(const SourceItem& item) {
+    if (item.finished == 1)
+        return {" Finished "};
+    switch (item.status) {
+    case kStatusConverting:
+        return ConvertingText(item);
+    case kStatusFirstPass:
+        return item.needsIntermediate == 1 ? FirstPassText(item) : ProgressCell{};
+    case kStatusExporting:
+        return {"Exporting"};
+    case kStatusChanging:
+        return {"Changeing"};
+    case kStatusMuxingPmp:
+        return {"Muxing to PMP files"};
+    case kStatusCanceled:
+        return {"Canceled"};
+    default:
+        return {};
+    }
+}
+
+std::string OutputText(const SourceItem& item, int device, int type3gp, int listPosition) {
+    const std::string& name = item.outputName;
+    switch (device) {
+    case kDeviceIpod:
+        return name + ".mp4";
+    case kDevicePsp:
+        return PspMovieName(item.fileNumber, listPosition) + ".MP4";
+    case kDevice3gp:
+        return name + (type3gp == kType3gp2Aac ? ".3g2" : ".3gp");
+    case kDeviceXbox:
+        return name + ".mpg";
+    case kDevicePocketPc:
+        return name + ".avi";
+    case kDevicePmp:
+        return name + ".pmp";
+    default:
+        return {};
+    }
+}

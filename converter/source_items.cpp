@@ -1,0 +1,47 @@
+#include "converter/source_items.h"
+
+#include <cstdint>
+
+namespace {
+
+// The classic C library's generator: values 0 .. 32767.
+int FirstRandomValue(std::time_t seed) {
+    uint32_t state = static_cast<uint32_t>(seed) * 214013u + 2531011u;
+    return static_cast<int>((state >> 16) & 0x7fff);
+}
+
+int Draw(int low, int high, std::time_t seed) {
+    return low + FirstRandomValue(seed) * (high - low + 1) / 32767;
+}
+
+} // namespace
+
+bool IsRealMediaPath(const std::string& path) {
+    std::size_t dot = path.rfind('.');
+    std::size_t slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    return path.find("rm", dot) != std::string::npos;
+}
+
+SourceItem NewSourceItem(const std::string& path, double durationSeconds, int fileNumber) {
+    SourceItem item;
+    item.sourcePath = path;
+    std::size_t slash = path.rfind('/');
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    std::size_t dot = name.rfind('.');
+    item.outputName = item.title = name.substr(0, dot);
+    item.beginSeconds = 0;
+    item.endSeconds = durationSeconds;
+    item.checked = true;
+    item.fileNumber = fileNumber;
+    item.needsIntermediate = IsRealMediaPath(path) ? 1 : 0;
+    return item;
+}
+
+int DrawFileNumber(std::time_t now, const std::function<bool(int)>& taken) {
+    int number = Draw(10000, 20000, now) + Draw(0, 1000, now);
+    while (taken && taken(number))
+        ++number;
+    return number;
+}

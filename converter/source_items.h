@@ -1,0 +1,19 @@
+#pragma once
+
+#include "profiles/source_item.h"
+
+#include <ctime>
+#include <functional>
+#include <string>
+
+// A new item for a source file: the whole file's range, ticked, named after the file (the text
+// between the last "/" and the last "."), two-pass when "rm" occurs in its extension.
+SourceItem NewSourceItem(const std::string& path, double durationSeconds, int fileNumber);
+
+// True when "rm" occurs at or after the path's last dot (".rm", ".rmvb", ".rmx").
+bool IsRealMediaPath(const std::string& path);
+
+// The number of a new item's PSP movie: drawn from the current second, 10000 .. 21000. Items
+// added in the same second would draw the same number and share a movie name, so a number that
+// `taken` reports in use is moved on to the next free one.
+int DrawFileNumber(std::time_t now, const std::function<bool(int)>& taken);

@@ -1,0 +1,32 @@
+#include "converter/tool_folder.h"
+
+#include "platform/user_folders.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+std::string ExecutableFolder() {
+    std::error_code error;
+    fs::path program = fs::read_symlink("/proc/self/exe", error);
+    return error ? std::string("./") : program.parent_path().string() + "/";
+}
+
+std::string ProgramFolder() {
+    fs::path folder = fs::path(ExecutableFolder()) / ".." / "share" / "pellox";
+    std::error_code error;
+    fs::path canonical = fs::weakly_canonical(folder, error);
+    return (error ? folder : canonical).string() + "/";
+}
+
+std::string PrepareToolFolder(const std::string& shippedFolder) {
+    fs::path toolFolder = fs::path(UserDataFolder()) / "pellox" / "app";
+    std::error_code error;
+    fs::create_directories(toolFolder, error);
+    for (const fs::directory_entry& entry : fs::directory_iterator(shippedFolder, error)) {
+        fs::path target = toolFolder / entry.path().filename();
+        if (entry.is_regular_file(error) && !fs::exists(target, error))
+            fs::copy_file(entry.path(), target, error);
+    }
+    return toolFolder.string() + "/";
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// The folder of the running program file, ending in "/".
+std::string ExecutableFolder();
+
+// The program folder with the read-only data that comes with pellox (help/, app/): the
+// "share/pellox/" folder beside the program's folder, as in the build tree and an install.
+std::string ProgramFolder();
+
+// The per-user tool folder, $XDG_DATA_HOME/pellox/app/ (ending in "/"): the profile files that
+// users may edit and "log.txt". Shipped profile files it lacks are copied in from
+// `shippedFolder`; files already there are left as the user made them.
+std::string PrepareToolFolder(const std::string& shippedFolder);

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+// printf-style formatting into a string of the right length.
+template <typename... Values> std::string FormatText(const char* format, Values... values) {
+    int size = std::snprintf(nullptr, 0, format, values...);
+    if (size <= 0)
+        return {};
+    std::string text(static_cast<std::size_t>(size), '\0');
+    std::snprintf(text.data(), text.size() + 1, format, values...);
+    return text;
+}
