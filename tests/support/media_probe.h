@@ -67,7 +67,8 @@ struct ToneReading {
 };
 
 // Estimates the tone of audio stream `audioOrdinal` (0 = first audio stream of the file) over
-// `lengthSeconds` starting `fromSeconds` after the stream's first sample.
+// `lengthSeconds` starting `fromSeconds` after the stream's first decoded sample (not seeking:
+// the stream is decoded from its start). Fails when the stream gives less than half the window.
 ToneReading estimateTone(const std::string& path, int audioOrdinal = 0, double fromSeconds = 0,
                          double lengthSeconds = 1.0);
 
