@@ -16,7 +16,8 @@ using namespace testsupport;
 
 namespace {
 
-const std::string kDisc = std::string(DRAVIK_TEST_MEDIA_DIR) + "/dvd/pattern-disc";
+const std::string kDiscs = std::string(DRAVIK_TEST_MEDIA_DIR) + "/dvd/";
+const std::string kDisc = kDiscs + "pattern-disc";
 
 double bcd(uint8_t value) {
     return (value >> 4) * 10 + (value & 0x0f);
@@ -62,9 +63,11 @@ std::vector<double> chapterLengths(const pgc_t* pgc) {
 
 class TestDisc : public testing::Test {
 protected:
-    void SetUp() override {
-        disc_.reset(DVDOpen(kDisc.c_str()));
-        ASSERT_TRUE(disc_) << kDisc;
+    void SetUp() override { openDisc(kDisc); }
+
+    void openDisc(const std::string& path) {
+        disc_.reset(DVDOpen(path.c_str()));
+        ASSERT_TRUE(disc_) << path;
         vmg_.reset(ifoOpen(disc_.get(), 0));
         ASSERT_TRUE(vmg_);
     }
@@ -128,6 +131,16 @@ TEST_F(TestDisc, FirstTitleSetHasTwoLanguagesAndTwoSubtitleStreams) {
     ASSERT_EQ(second->vtsi_mat->nr_of_vts_audio_streams, 1);
     EXPECT_EQ(language(second->vtsi_mat->vts_audio_attr[0].lang_code), "de");
     EXPECT_EQ(second->vtsi_mat->nr_of_vts_subp_streams, 0);
+}
+
+TEST_F(TestDisc, ShortDiscHoldsOneSilentTitleShorterThanASecond) {
+    openDisc(kDiscs + "short-disc");
+    ASSERT_EQ(vmg_->tt_srpt->nr_of_srpts, 1);
+    EXPECT_NEAR(title(0).length, 0.5, 0.1);
+    Ifo vts(ifoOpen(disc_.get(), 1));
+    ASSERT_TRUE(vts);
+    EXPECT_EQ(vts->vtsi_mat->nr_of_vts_audio_streams, 0);
+    EXPECT_EQ(vts->vtsi_mat->nr_of_vts_subp_streams, 0);
 }
 
 TEST(TestDiscVobs, FirstTitleSetCarriesPatternTonesAndSubtitles) {
