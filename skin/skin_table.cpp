@@ -5,7 +5,11 @@
 
 namespace {
 
-SkinTable g_skin;
+// Built on first use: pictures cannot exist before the application does.
+SkinTable& Storage() {
+    static SkinTable skin;
+    return skin;
+}
 
 struct Piece {
     const char* name;
@@ -45,9 +49,9 @@ void LoadSkin(const SkinPieceSource& source) {
     skin.layeredWindows = LayeredWindowsSupported();
     for (const Piece& piece : kPieces)
         skin.*piece.slot = source ? source(piece.name, piece.builtin) : LoadBitmap(piece.builtin);
-    g_skin = std::move(skin);
+    Storage() = std::move(skin);
 }
 
 const SkinTable& Skin() {
-    return g_skin;
+    return Storage();
 }

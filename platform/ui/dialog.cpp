@@ -33,7 +33,7 @@ void CDialog::keyPressEvent(QKeyEvent* event) {
 void CDialog::closeEvent(QCloseEvent* event) {
     if (IsModal()) {
         event->ignore();
-        OnCancel();
+        SendMessage(WM_CLOSE);
         return;
     }
     CWnd::closeEvent(event);
