@@ -1,8 +1,175 @@
 #include "engine/conversion.h"
 
+#include "engine/audio_output.h"
+#include "engine/conversion_prepare.h"
+#include "engine/engine_failure.h"
+#include "engine/messages.h"
+#include "engine/packet_processing.h"
+#include "engine/packet_writer.h"
+#include "engine/progress_report.h"
+#include "engine/progress_state.h"
+#include "engine/settings.h"
+
+#include <cstdlib>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/audio_fifo.h>
+}
+
 namespace engine {
 
+namespace {
+
+constexpr int64_t kTimestampJump = 10000000; // microseconds
+
+int frame_limit(const OutputStream& ost) {
+    const Settings& s = settings();
+    switch (ost.encoder->codec_type) {
+    case AVMEDIA_TYPE_VIDEO:
+        return s.max_video_frames;
+    case AVMEDIA_TYPE_AUDIO:
+        return s.max_audio_frames;
+    default:
+        return s.max_data_frames;
+    }
+}
+
+// Seconds of output produced: frames for video, samples taken in for encoded audio (those
+// waiting for a whole encoder frame included), the written packets otherwise.
+double output_time(const OutputStream& ost) {
+    if (ost.encoder->codec_type == AVMEDIA_TYPE_VIDEO) {
+        AVRational tb = ost.encoder->time_base;
+        return static_cast<double>(ost.sync_opts) * tb.num / tb.den;
+    }
+    if (ost.encoding_needed && ost.audio_fifo)
+        return static_cast<double>(ost.sync_opts + av_audio_fifo_size(ost.audio_fifo)) /
+               ost.encoder->sample_rate;
+    return ost.mux_time;
+}
+
+// The input file whose outputs are furthest behind, or -1 when the loop is over.
+int choose_input(const Conversion& c, double* minimum) {
+    int chosen = -1;
+    *minimum = 1e100;
+    for (const auto& ost : c.output_streams) {
+        const InputStream& ist = *c.input_streams[ost->source_index];
+        double time = output_time(*ost);
+        if (!c.input_files[ist.file_index].eof_reached && time < *minimum) {
+            *minimum = time;
+            chosen = ist.file_index;
+        }
+        if (ost->frame_number >= frame_limit(*ost))
+            return -1;
+    }
+    return chosen;
+}
+
+bool size_limit_reached() {
+    const Settings& s = settings();
+    if (!s.limit_filesize)
+        return false;
+    AVIOContext* pb = call_state().outputs[0]->context->pb;
+    return pb && avio_tell(pb) > static_cast<int64_t>(s.limit_filesize) * 1024;
+}
+
+void absorb_timestamp_jump(Conversion& c, InputStream& ist, const AVPacket* packet) {
+    if (packet->dts == AV_NOPTS_VALUE || ist.next_pts == AV_NOPTS_VALUE || settings().copy_ts)
+        return;
+    int64_t dts = av_rescale_q(packet->dts, ist.stream->time_base, AV_TIME_BASE_Q);
+    int64_t delta = dts - ist.next_pts;
+    if (std::llabs(delta) <= kTimestampJump)
+        return;
+    InputFile& file = c.input_files[ist.file_index];
+    file.opened->ts_offset -= delta;
+    if (settings().verbose > 2)
+        message("timestamp discontinuity %lld, new offset= %lld\n", static_cast<long long>(delta),
+                static_cast<long long>(file.opened->ts_offset));
+    for (int i = 0; i < file.nb_streams; i++) {
+        InputStream& other = *c.input_streams[file.ist_index + i];
+        if (other.next_pts != AV_NOPTS_VALUE)
+            other.next_pts += delta;
+        other.is_start = 1;
+    }
+}
+
+void pump_messages() {
+    ProgressChannel& channel = progress_channel();
+    if (channel.pump)
+        channel.pump(channel.pump_context);
+}
+
+void main_loop(Conversion& c) {
+    const Settings& s = settings();
+    for (;;) {
+        double minimum = 0;
+        int file_index = choose_input(c, &minimum);
+        if (file_index < 0)
+            break;
+        if (s.recording_time && minimum >= static_cast<double>(s.recording_time) / 1000000.0)
+            break;
+        if (size_limit_reached())
+            break;
+        InputFile& file = c.input_files[file_index];
+        AVPacket* packet = c.packet;
+        if (file.opened->read_packet(packet) < 0) {
+            file.eof_reached = 1;
+            if (s.shortest)
+                break;
+        } else {
+            if (s.dump)
+                av_pkt_dump_log2(nullptr, AV_LOG_INFO, packet, s.dump_hex,
+                                 file.opened->context->streams[packet->stream_index]);
+            if (packet->stream_index >= 0 && packet->stream_index < file.nb_streams) {
+                InputStream& ist = *c.input_streams[file.ist_index + packet->stream_index];
+                if (!ist.discard) {
+                    absorb_timestamp_jump(c, ist, packet);
+                    if (process_packet(c, ist, packet) < 0) {
+                        if (s.verbose >= 0)
+                            message("A>Error while decoding stream #%d.%d\n", ist.file_index,
+                                    ist.index);
+                        av_packet_unref(packet);
+                        continue;
+                    }
+                }
+            }
+            av_packet_unref(packet);
+            print_report(c, false);
+            pump_messages();
+        }
+        if (engine_stop_signal)
+            break;
+    }
+}
+
+void flush_and_finish(Conversion& c) {
+    for (auto& ist : c.input_streams) {
+        if (ist->decoding_needed)
+            process_packet(c, *ist, nullptr);
+    }
+    for (auto& output : call_state().outputs) {
+        if (output->header_written)
+            av_write_trailer(output->context);
+    }
+    print_report(c, true);
+    for (auto& ost : c.output_streams) {
+        if (ost->encoding_needed)
+            av_freep(&ost->encoder->stats_in);
+    }
+}
+
+} // namespace
+
 int run_conversion() {
+    engine_stop_signal = 0;
+    conversion_totals() = ConversionTotals{};
+    Conversion c;
+    if (prepare_conversion(c) < 0)
+        return -1;
+    if (!engine_stop_signal)
+        main_loop(c);
+    flush_and_finish(c);
     return 0;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 extern "C" {
@@ -148,22 +149,29 @@ const char* motion_method_name(int method) {
     }
 }
 
-void set_rate_control(AVCodecContext* encoder, const Settings& s) {
-    encoder->qmin = s.video_qmin;
-    encoder->qmax = s.video_qmax;
-    encoder->mb_lmin = s.video_mb_lmin;
-    encoder->mb_lmax = s.video_mb_lmax;
-    encoder->max_qdiff = s.video_qdiff;
-    encoder->qblur = s.video_qblur;
-    encoder->qcompress = s.video_qcomp;
+void set_rate_control(AVCodecContext* encoder, const Settings& s, bool own_tuning) {
+    // Encoders of outside libraries keep their own tuning unless an option asked otherwise.
+    auto tune = [own_tuning](auto& field, auto value, auto default_value) {
+        if (!own_tuning || value != default_value)
+            field = value;
+    };
+    const Settings& d = kDefaults;
+    tune(encoder->qmin, s.video_qmin, d.video_qmin);
+    tune(encoder->qmax, s.video_qmax, d.video_qmax);
+    tune(encoder->mb_lmin, s.video_mb_lmin, d.video_mb_lmin);
+    tune(encoder->mb_lmax, s.video_mb_lmax, d.video_mb_lmax);
+    tune(encoder->max_qdiff, s.video_qdiff, d.video_qdiff);
+    tune(encoder->qblur, s.video_qblur, d.video_qblur);
+    tune(encoder->qcompress, s.video_qcomp, d.video_qcomp);
+    tune(encoder->b_quant_factor, s.video_b_qfactor, d.video_b_qfactor);
+    tune(encoder->i_quant_factor, s.video_i_qfactor, d.video_i_qfactor);
+    tune(encoder->b_quant_offset, s.video_b_qoffset, d.video_b_qoffset);
+    tune(encoder->i_quant_offset, s.video_i_qoffset, d.video_i_qoffset);
     encoder->rc_buffer_size = s.video_rc_buffer_size;
     encoder->rc_max_rate = s.video_rc_max_rate;
     encoder->rc_min_rate = s.video_rc_min_rate;
-    encoder->rc_initial_buffer_occupancy = static_cast<int>(s.video_rc_buffer_size * 3LL / 4);
-    encoder->b_quant_factor = s.video_b_qfactor;
-    encoder->i_quant_factor = s.video_i_qfactor;
-    encoder->b_quant_offset = s.video_b_qoffset;
-    encoder->i_quant_offset = s.video_i_qoffset;
+    if (s.video_rc_buffer_size)
+        encoder->rc_initial_buffer_occupancy = static_cast<int>(s.video_rc_buffer_size * 3LL / 4);
     set_private_if_changed(encoder, "lmin", s.video_lmin, kDefaults.video_lmin);
     set_private_if_changed(encoder, "lmax", s.video_lmax, kDefaults.video_lmax);
     set_private_if_changed(encoder, "qsquish", s.video_qsquish, kDefaults.video_qsquish);
@@ -177,26 +185,31 @@ void set_rate_control(AVCodecContext* encoder, const Settings& s) {
         set_rate_control_override(encoder, s.video_rc_override);
 }
 
-void set_analysis(AVCodecContext* encoder, const Settings& s) {
-    encoder->mb_decision = s.mb_decision;
-    encoder->mb_cmp = s.mb_cmp;
-    encoder->ildct_cmp = s.ildct_cmp;
-    encoder->me_sub_cmp = s.sub_cmp;
-    encoder->me_cmp = s.cmp;
-    encoder->me_pre_cmp = s.pre_cmp;
-    encoder->lumi_masking = s.lumi_mask;
-    encoder->dark_masking = s.dark_mask;
-    encoder->spatial_cplx_masking = s.scplx_mask;
-    encoder->temporal_cplx_masking = s.tcplx_mask;
-    encoder->p_masking = s.p_mask;
-    encoder->dct_algo = s.dct_algo;
-    encoder->idct_algo = s.idct_algo;
-    encoder->strict_std_compliance = s.strict;
-    encoder->intra_dc_precision = s.intra_dc_precision - 8;
-    encoder->me_range = s.me_range;
-    encoder->nsse_weight = s.nsse_weight;
-    encoder->me_subpel_quality = s.subpel_quality;
-    encoder->debug = s.debug;
+void set_analysis(AVCodecContext* encoder, const Settings& s, bool own_tuning) {
+    auto tune = [own_tuning](auto& field, auto value, auto default_value) {
+        if (!own_tuning || value != default_value)
+            field = value;
+    };
+    const Settings& d = kDefaults;
+    tune(encoder->mb_decision, s.mb_decision, d.mb_decision);
+    tune(encoder->mb_cmp, s.mb_cmp, d.mb_cmp);
+    tune(encoder->ildct_cmp, s.ildct_cmp, d.ildct_cmp);
+    tune(encoder->me_sub_cmp, s.sub_cmp, d.sub_cmp);
+    tune(encoder->me_cmp, s.cmp, d.cmp);
+    tune(encoder->me_pre_cmp, s.pre_cmp, d.pre_cmp);
+    tune(encoder->lumi_masking, s.lumi_mask, d.lumi_mask);
+    tune(encoder->dark_masking, s.dark_mask, d.dark_mask);
+    tune(encoder->spatial_cplx_masking, s.scplx_mask, d.scplx_mask);
+    tune(encoder->temporal_cplx_masking, s.tcplx_mask, d.tcplx_mask);
+    tune(encoder->p_masking, s.p_mask, d.p_mask);
+    tune(encoder->dct_algo, s.dct_algo, d.dct_algo);
+    tune(encoder->idct_algo, s.idct_algo, d.idct_algo);
+    tune(encoder->strict_std_compliance, s.strict, d.strict);
+    tune(encoder->intra_dc_precision, s.intra_dc_precision - 8, d.intra_dc_precision - 8);
+    tune(encoder->me_range, s.me_range, d.me_range);
+    tune(encoder->nsse_weight, s.nsse_weight, d.nsse_weight);
+    tune(encoder->me_subpel_quality, s.subpel_quality, d.subpel_quality);
+    tune(encoder->debug, s.debug, d.debug);
     if (s.video_profile != -99)
         encoder->profile = s.video_profile;
     if (s.video_level != -99)
@@ -235,6 +248,9 @@ void configure_video_encoder(AVCodecContext* encoder, const Settings& s) {
     encoder->bit_rate = s.video_bit_rate;
     encoder->bit_rate_tolerance = s.video_bit_rate_tolerance;
     AVRational rate = closest_supported_rate(codec, s.frame_rate);
+    // Several encoders refuse time bases with terms above 16 bits: "-r 29.970030" becomes
+    // 30000/1001 here.
+    av_reduce(&rate.num, &rate.den, rate.num, rate.den, 65535);
     encoder->framerate = rate;
     encoder->time_base = av_inv_q(rate);
     encoder->width = s.frame_width + s.pad_left + s.pad_right;
@@ -243,7 +259,11 @@ void configure_video_encoder(AVCodecContext* encoder, const Settings& s) {
         encoder->sample_aspect_ratio =
             av_d2q(static_cast<double>(s.frame_aspect_ratio) * s.frame_height / s.frame_width, 255);
     encoder->pix_fmt = chosen_pixel_format(codec, s.frame_pix_fmt);
-    encoder->gop_size = s.intra_only ? 0 : s.gop_size;
+    bool own_tuning = codec && strncmp(codec->name, "lib", 3) == 0;
+    if (s.intra_only)
+        encoder->gop_size = 0;
+    else if (!own_tuning || s.gop_size != kDefaults.gop_size)
+        encoder->gop_size = s.gop_size;
     if (s.video_qscale != 0 || s.same_quality) {
         encoder->flags |= AV_CODEC_FLAG_QSCALE;
         encoder->global_quality = static_cast<int>(s.video_qscale * kLambdaScale);
@@ -254,8 +274,8 @@ void configure_video_encoder(AVCodecContext* encoder, const Settings& s) {
         encoder->inter_matrix = copy_matrix(s.inter_matrix);
     encoder->thread_count = s.threads;
     set_coding_flags(encoder, s);
-    set_rate_control(encoder, s);
-    set_analysis(encoder, s);
+    set_rate_control(encoder, s, own_tuning);
+    set_analysis(encoder, s, own_tuning);
 }
 
 void configure_audio_encoder(AVCodecContext* encoder, const Settings& s) {

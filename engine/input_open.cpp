@@ -81,17 +81,19 @@ int open_container(OpenedInput& input, const Settings& s) {
     return result;
 }
 
-void seek_to_start_offset(OpenedInput& input, Settings& s) {
-    if (s.start_time == 0)
-        return;
+// Seeks to -ss from the file's own start; returns that position (microseconds).
+int64_t seek_to_start_offset(OpenedInput& input, Settings& s) {
     int64_t target = s.start_time;
     if (input.context->start_time != AV_NOPTS_VALUE)
         target += input.context->start_time;
+    if (s.start_time == 0)
+        return target;
     int result = input.source ? input.source->seek(target)
                               : av_seek_frame(input.context, -1, target, AVSEEK_FLAG_BACKWARD);
     if (result < 0)
         message("A>%s: could not seek to position %0.3f\n", input.filename.c_str(),
                 static_cast<double>(target) / AV_TIME_BASE);
+    return target;
 }
 
 void print_film_notice(int index, AVRational decoder_rate, AVRational real_rate) {
@@ -214,11 +216,13 @@ void open_input_file(const char* name) {
         message("A>%s: could not find codec parameters\n", input->filename.c_str());
         return;
     }
-    seek_to_start_offset(*input, s);
+    int64_t start = seek_to_start_offset(*input, s);
     s.start_time = 0;
     take_streams(*input, s);
 
-    input->ts_offset = s.input_ts_offset - (s.copy_ts ? 0 : s.start_time);
+    // Time 0 of the output is the file's own start (plus -ss), so a file whose time stamps
+    // begin late or that was seek into does not start with a frozen picture and silence.
+    input->ts_offset = s.input_ts_offset - (s.copy_ts ? 0 : start);
     input->rate_emulate = s.rate_emulate != 0;
     int index = static_cast<int>(state.inputs.size());
     state.inputs.push_back(std::move(input));

@@ -56,6 +56,16 @@ bool is_image_format(std::string_view name) {
     return false;
 }
 
+AVCodecID default_video_codec(std::string_view format, AVCodecID library_default) {
+    // The MP4 family now defaults to H.264 when an outside H.264 encoder is built in; the PSP
+    // and these containers are written with MPEG-4 Part 2 unless -vcodec asks otherwise.
+    for (std::string_view name : {"psp", "mp4", "mov"}) {
+        if (format == name && library_default == AV_CODEC_ID_H264)
+            return AV_CODEC_ID_MPEG4;
+    }
+    return library_default;
+}
+
 AVPixelFormat encoder_pixel_format(AVCodecID codec, AVPixelFormat requested) {
     // The JPEG encoder takes full-range pictures under their own names now.
     if (codec == AV_CODEC_ID_MJPEG) {

@@ -23,6 +23,10 @@ std::string library_codec_name(std::string_view name);
 // any more; the name is checked against the old list and kept.
 bool is_image_format(std::string_view name);
 
+// The default video codec of an output format: the library's, except where it now prefers
+// an outside encoder over the one these formats were made for.
+AVCodecID default_video_codec(std::string_view format, AVCodecID library_default);
+
 // The pixel format an encoder is given for `requested`, where the library now asks for a
 // different name for the same picture.
 AVPixelFormat encoder_pixel_format(AVCodecID codec, AVPixelFormat requested);

@@ -3,6 +3,7 @@
 #include "engine/call_state.h"
 #include "engine/encoder_setup.h"
 #include "engine/engine_failure.h"
+#include "engine/library_names.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
 
@@ -64,9 +65,12 @@ AVStream* new_stream(CreatedOutput& output, const AVCodec* codec, AVMediaType ty
 
 void add_video_stream(CreatedOutput& output, const char* filename) {
     const Settings& s = settings();
-    AVCodecID id = s.video_codec_id ? static_cast<AVCodecID>(s.video_codec_id)
-                                    : av_guess_codec(output.context->oformat, nullptr, filename,
-                                                     nullptr, AVMEDIA_TYPE_VIDEO);
+    const AVOutputFormat* format = output.context->oformat;
+    AVCodecID id =
+        s.video_codec_id
+            ? static_cast<AVCodecID>(s.video_codec_id)
+            : default_video_codec(format->name, av_guess_codec(format, nullptr, filename, nullptr,
+                                                               AVMEDIA_TYPE_VIDEO));
     const AVCodec* codec = s.video_stream_copy ? nullptr : avcodec_find_encoder(id);
     OutputStreamSetup setup;
     new_stream(output, codec, AVMEDIA_TYPE_VIDEO, id, setup);

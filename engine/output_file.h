@@ -34,6 +34,7 @@ struct CreatedOutput {
     std::vector<OutputStreamSetup> streams;
     int mux_audio_bit_rate = 0; // the container's bitrate tags, bits per second
     int mux_video_bit_rate = 0;
+    bool header_written = false;
 
     CreatedOutput() = default;
     CreatedOutput(const CreatedOutput&) = delete;

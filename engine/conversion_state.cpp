@@ -1,0 +1,44 @@
+#include "engine/conversion_state.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavutil/audio_fifo.h>
+#include <libavutil/buffer.h>
+#include <libavutil/frame.h>
+#include <libswresample/swresample.h>
+#include <libswscale/swscale.h>
+}
+
+namespace engine {
+
+InputStream::~InputStream() {
+    swr_free(&sample_converter);
+}
+
+OutputStream::~OutputStream() {
+    if (pass_log)
+        fclose(pass_log);
+    if (audio_fifo)
+        av_audio_fifo_free(audio_fifo);
+    av_frame_free(&work_picture);
+    av_frame_free(&audio_frame);
+    av_buffer_pool_uninit(&picture_pool);
+    sws_freeContext(picture_resampler);
+    swr_free(&audio_resampler);
+    swr_free(&encoder_converter);
+}
+
+Conversion::~Conversion() {
+    output_streams.clear();
+    input_streams.clear();
+    av_packet_free(&packet);
+    av_packet_free(&encoded);
+    av_frame_free(&decoded);
+}
+
+ConversionTotals& conversion_totals() {
+    static ConversionTotals totals;
+    return totals;
+}
+
+} // namespace engine

@@ -1,0 +1,15 @@
+// Handing packets to the output writers.
+#pragma once
+
+#include "engine/conversion_state.h"
+
+namespace engine {
+
+// Takes every packet the encoder of `ost` has ready, writes it and returns the bytes written.
+// Appends the encoder's first-pass statistics to the pass log.
+int64_t drain_encoder(OutputStream& ost, AVPacket* packet);
+
+// Writes `packet`, whose times are in `time_base`, as a packet of `ost`.
+void write_packet(OutputStream& ost, AVPacket* packet, AVRational time_base);
+
+} // namespace engine

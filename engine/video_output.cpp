@@ -1,0 +1,97 @@
+#include "engine/video_output.h"
+
+#include "engine/messages.h"
+#include "engine/packet_writer.h"
+#include "engine/picture_work.h"
+#include "engine/progress_report.h"
+#include "engine/settings.h"
+
+#include <cmath>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+namespace engine {
+
+namespace {
+
+// How many times to emit the picture, with -vsync 1; -vsync 0 moves the output position.
+int frame_count(OutputStream& ost) {
+    const Settings& s = settings();
+    AVRational rate = ost.encoder->time_base;
+    double position = ost.sync_ipts * rate.den / rate.num;
+    if (s.video_sync_method == 0) {
+        ost.sync_opts = std::llround(position);
+        return 1;
+    }
+    double vdelta = position - static_cast<double>(ost.sync_opts);
+    if (vdelta < -1.1) {
+        conversion_totals().drop_frames++;
+        if (s.verbose > 2)
+            message("*** drop!\n");
+        return 0;
+    }
+    if (vdelta > 1.1) {
+        int n = static_cast<int>(std::lroundf(static_cast<float>(vdelta)));
+        if (n > 1) {
+            conversion_totals().dup_frames += n;
+            if (s.verbose > 2)
+                message("*** %d dup!\n", n - 1);
+        }
+        return n;
+    }
+    return 1;
+}
+
+void describe_frame(AVFrame* picture, const AVFrame* decoded, const InputStream& ist,
+                    const OutputStream& ost) {
+    const Settings& s = settings();
+    picture->interlaced_frame = decoded->interlaced_frame;
+    if (s.do_interlace_dct || s.do_interlace_me)
+        picture->top_field_first =
+            s.top_field_first == -1 ? decoded->top_field_first : s.top_field_first;
+    picture->quality = s.same_quality ? ist.quality : ost.encoder->global_quality;
+    if (!s.me_threshold)
+        picture->pict_type = AV_PICTURE_TYPE_NONE;
+    picture->key_frame = 0;
+}
+
+} // namespace
+
+void do_video_out(Conversion& c, OutputStream& ost, const InputStream& ist, AVFrame* decoded) {
+    const Settings& s = settings();
+    int n = frame_count(ost);
+    n = std::min(n, s.max_video_frames - ost.frame_number);
+    if (s.recording_time) {
+        // No picture that starts at or after the recording time.
+        AVRational tb = ost.encoder->time_base;
+        double limit =
+            std::ceil(static_cast<double>(s.recording_time) / 1000000.0 * tb.den / tb.num - 1e-6);
+        n = static_cast<int>(std::min<double>(n, limit - static_cast<double>(ost.sync_opts)));
+    }
+    if (n <= 0)
+        return;
+    AVFrame* picture = picture_for_encoder(ost, decoded);
+    if (!picture) {
+        if (s.verbose >= 0)
+            message("pixel format conversion not handled\n");
+        return;
+    }
+    describe_frame(picture, decoded, ist, ost);
+    for (int i = 0; i < n; i++) {
+        picture->pts = ost.sync_opts;
+        if (avcodec_send_frame(ost.encoder, picture) >= 0) {
+            int64_t size = drain_encoder(ost, c.encoded);
+            conversion_totals().video_size += size;
+            if (s.do_vstats && size)
+                write_video_statistics(ost, static_cast<int>(size));
+        }
+        ost.sync_opts++;
+        ost.frame_number++;
+    }
+    if (picture != decoded)
+        av_frame_unref(picture);
+}
+
+} // namespace engine
