@@ -66,6 +66,7 @@ protected:
     void SetUp() override { openDisc(kDisc); }
 
     void openDisc(const std::string& path) {
+        vmg_.reset(); // before the disc it was read from
         disc_.reset(DVDOpen(path.c_str()));
         ASSERT_TRUE(disc_) << path;
         vmg_.reset(ifoOpen(disc_.get(), 0));

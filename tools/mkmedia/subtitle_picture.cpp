@@ -29,14 +29,14 @@ void drawCells(AVFrame* frame, int index) {
     int left = frame->width / 5, right = frame->width * 4 / 5;
     int top = frame->height * 78 / 100, bottom = frame->height * 88 / 100;
     for (int cell = 0; cell < framepattern::kCells; ++cell) {
-        uint8_t level = framepattern::cellIsWhite(index, cell) ? 255 : 0;
+        if (!framepattern::cellIsWhite(index, cell))
+            continue;
         int x0 = left + (right - left) * cell / framepattern::kCells;
         int x1 = left + (right - left) * (cell + 1) / framepattern::kCells;
         for (int y = top; y < bottom; ++y) {
             uint8_t* pixel = frame->data[0] + static_cast<long>(y) * frame->linesize[0] + x0 * 4;
             for (int x = x0; x < x1; ++x, pixel += 4) {
-                pixel[0] = pixel[1] = pixel[2] = level;
-                pixel[3] = 255;
+                pixel[0] = pixel[1] = pixel[2] = pixel[3] = 255;
             }
         }
     }
