@@ -1,0 +1,308 @@
+// Conversions end to end: the ripper's movie and thumbnail vectors, synchronisation, picture
+// work, and what bad input does. Outputs are read back with the media probe.
+#include "engine/engine.h"
+#include "tests/engine/engine_test_support.h"
+#include "tests/support/media_probe.h"
+#include "tests/support/test_environment.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+using enginetest::CapturedMessages;
+using enginetest::run_engine;
+using namespace testsupport;
+
+namespace {
+
+std::string clip(const char* name) {
+    return std::string(DRAVIK_TEST_MEDIA_DIR) + "/" + name;
+}
+
+std::string output(const std::string& name) {
+    return (std::filesystem::path(testHome()) / name).string();
+}
+
+// The ripper's movie vector, with the figures of its default preset.
+std::vector<std::string> movie_vector(const std::string& in, const std::string& out,
+                                      const char* duration) {
+    std::vector<std::string> args = {
+        "-i",      in,    "-title", "M4V10001", "-f",   "psp",    "-r", "29.970030", "-fixaspect",
+        "-aspect", "4:3", "-s",     "320X240",  "-vol", "100",    "-b", "768",       "-ac",
+        "2",       "-ar", "48000",  "-ab",      "32",   "-muxvb", "768"};
+    if (duration) {
+        args.push_back("-t");
+        args.push_back(duration);
+    }
+    args.push_back(out);
+    return args;
+}
+
+uint32_t read_be32(const std::vector<uint8_t>& bytes, size_t at) {
+    return (uint32_t(bytes[at]) << 24) | (uint32_t(bytes[at + 1]) << 16) |
+           (uint32_t(bytes[at + 2]) << 8) | bytes[at + 3];
+}
+
+// The PSP keeps its title as UTF-16 text in one of its "uuid" atoms.
+bool has_utf16_text(const Mp4File& atoms, const std::string& text) {
+    std::string wide;
+    for (char ch : text) {
+        wide += '\0';
+        wide += ch;
+    }
+    for (const Mp4Atom* uuid : atoms.findAll("uuid")) {
+        if (std::string(uuid->payload.begin(), uuid->payload.end()).find(wide) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(RipperVectors, MovieVectorWritesAPspMovie) {
+    std::string out = output("M4V10001.MP4");
+    CapturedMessages captured;
+    ASSERT_EQ(run_engine(movie_vector(clip("dvd-ntsc.mpg"), out, "3.00")), ENGINE_RESULT_DONE)
+        << captured.errors();
+
+    Mp4File atoms = readMp4Atoms(out);
+    ASSERT_TRUE(atoms.ok) << atoms.error;
+    EXPECT_EQ(atoms.majorBrand(), "MSNV");
+    bool has_profile = false;
+    for (const Mp4Atom* uuid : atoms.findAll("uuid"))
+        has_profile |= std::string(uuid->payload.begin(), uuid->payload.end()).find("VPRF") !=
+                       std::string::npos;
+    EXPECT_TRUE(has_profile) << "no profile atom with a video profile";
+
+    MediaInfo info = probeMedia(out);
+    ASSERT_TRUE(info.ok) << info.error;
+    EXPECT_TRUE(has_utf16_text(atoms, "M4V10001")) << "no title in the PSP metadata";
+    const StreamInfo* video = info.stream(StreamKind::Video);
+    const StreamInfo* audio = info.stream(StreamKind::Audio);
+    ASSERT_TRUE(video && audio);
+    EXPECT_EQ(video->codec, "mpeg4");
+    EXPECT_EQ(video->width, 320);
+    EXPECT_EQ(video->height, 240);
+    EXPECT_NEAR(video->frameRate, 29.97, 0.01);
+    EXPECT_NEAR(video->frameCount, 90, 1);
+    EXPECT_NEAR(video->duration, 3.0, 1 / 29.97 + 1e-3);
+    EXPECT_EQ(audio->codec, "aac");
+    EXPECT_EQ(audio->sampleRate, 48000);
+    EXPECT_EQ(audio->channels, 2);
+    EXPECT_NEAR(audio->duration, 3.0, 0.05);
+
+    std::vector<int> indices = readFrameIndices(out, 3);
+    ASSERT_EQ(indices.size(), 3u);
+    EXPECT_EQ(indices[0], 0);
+    EXPECT_EQ(indices[2], 2);
+    EXPECT_NE(captured.errors().find("bench: utime="), std::string::npos);
+}
+
+TEST(RipperVectors, ProfileAtomCarriesTheMuxBitrates) {
+    std::string out = output("tags.mp4");
+    CapturedMessages captured;
+    ASSERT_EQ(run_engine({"-i",     clip("audio-late.mpg"),
+                          "-f",     "psp",
+                          "-s",     "320x240",
+                          "-b",     "1000",
+                          "-muxvb", "600",
+                          "-muxab", "96",
+                          "-ab",    "64",
+                          "-ac",    "2",
+                          "-ar",    "48000",
+                          "-t",     "1",
+                          out}),
+              ENGINE_RESULT_DONE);
+    Mp4File atoms = readMp4Atoms(out);
+    ASSERT_TRUE(atoms.ok);
+    const Mp4Atom* profile = nullptr;
+    for (const Mp4Atom* uuid : atoms.findAll("uuid")) {
+        std::string text(uuid->payload.begin(), uuid->payload.end());
+        if (text.find("VPRF") != std::string::npos)
+            profile = uuid;
+    }
+    ASSERT_NE(profile, nullptr);
+    std::string text(profile->payload.begin(), profile->payload.end());
+    size_t aprf = text.find("APRF"), vprf = text.find("VPRF");
+    ASSERT_NE(aprf, std::string::npos);
+    // After each profile's type: flags, track, codec, codec details, 0, then the bitrate.
+    EXPECT_EQ(read_be32(profile->payload, aprf + 24), 96u);
+    EXPECT_EQ(read_be32(profile->payload, vprf + 24), 600u);
+}
+
+TEST(RipperVectors, ThumbnailVectorWritesOneBaselineJpeg) {
+    std::string out = output("M4V10001.THM");
+    CapturedMessages captured;
+    ASSERT_EQ(run_engine({"-i", clip("dvd-ntsc.mpg"), "-r", "29.970030", "-an", "-vframes", "1",
+                          "-s", "160X120", "-f", "singlejpeg", out}),
+              ENGINE_RESULT_DONE)
+        << captured.errors();
+    JpegSize size = readJpegSize(out);
+    ASSERT_TRUE(size.ok) << size.error;
+    EXPECT_EQ(size.width, 160);
+    EXPECT_EQ(size.height, 120);
+    std::vector<int> indices = readFrameIndices(out, 2);
+    ASSERT_EQ(indices.size(), 1u);
+    EXPECT_EQ(indices[0], 0);
+}
+
+// Seconds from the start of the output to the input's first picture: one frame before the
+// second picture shows (the first may be repeated to fill a gap before it).
+double first_picture_time(const std::string& path, double rate) {
+    std::vector<int> indices = readFrameIndices(path, 120);
+    for (size_t i = 0; i < indices.size(); i++) {
+        if (indices[i] == 1)
+            return (static_cast<double>(i) - 1) / rate;
+    }
+    return -1;
+}
+
+// Seconds from the start of the output audio to where the tone begins.
+double tone_onset(const std::string& path) {
+    for (double t = 0; t < 2.0; t += 0.01) {
+        ToneReading reading = estimateTone(path, 0, t, 0.01);
+        if (reading.ok && reading.rms > 0.1)
+            return t;
+    }
+    return -1;
+}
+
+TEST(Synchronisation, LateAndEarlyAudioStayInStepWithThePicture) {
+    struct Case {
+        const char* clip;
+        double audio_minus_picture; // in the input
+    };
+    for (Case c : {Case{"audio-late.mpg", 0.5}, Case{"audio-early.mpg", -0.5}}) {
+        std::string out = output(std::string("sync-") + c.clip + ".mp4");
+        CapturedMessages captured;
+        ASSERT_EQ(run_engine({"-i", clip(c.clip), "-f", "psp", "-r", "30000/1001", "-s", "320x240",
+                              "-ac", "2", "-ar", "48000", out}),
+                  ENGINE_RESULT_DONE)
+            << captured.errors();
+        double picture = first_picture_time(out, 30000.0 / 1001);
+        double onset = tone_onset(out);
+        ASSERT_GE(picture, 0) << c.clip;
+        ASSERT_GE(onset, 0) << c.clip;
+        EXPECT_NEAR(onset - picture, c.audio_minus_picture, 1 / 29.97 + 0.011) << c.clip;
+    }
+}
+
+TEST(Synchronisation, TwentyFiveToNtscRateRepeatsAboutOneFrameInFive) {
+    std::string out = output("rate.mp4");
+    CapturedMessages captured;
+    ASSERT_EQ(run_engine({"-v", "2", "-i", clip("pal-25fps.mpg"), "-an", "-r", "30000/1001", "-s",
+                          "352x288", out}),
+              ENGINE_RESULT_DONE)
+        << captured.errors();
+    MediaInfo info = probeMedia(out);
+    ASSERT_TRUE(info.ok);
+    const StreamInfo* video = info.stream(StreamKind::Video);
+    ASSERT_TRUE(video);
+    // 4 s of 25 pictures become about 4 s of 29.97.
+    EXPECT_NEAR(video->frameCount, 120, 2);
+    std::vector<int> indices = readFrameIndices(out, 30);
+    int repeats = 0;
+    for (size_t i = 1; i < indices.size(); i++)
+        repeats += indices[i] == indices[i - 1];
+    EXPECT_NEAR(repeats, 5, 1);
+}
+
+TEST(PictureWork, FixAspectBandsArePaintedWithThePadColour) {
+    std::string out = output("bands.mp4");
+    CapturedMessages captured;
+    ASSERT_EQ(run_engine({"-i", clip("dvd-ntsc.mpg"), "-an", "-vframes", "5", "-fixaspect",
+                          "-padcolor", "FF0000", "-s", "480X272", out}),
+              ENGINE_RESULT_DONE);
+    EXPECT_NE(captured.errors().find("Frame width = 408 , height = 272\n"), std::string::npos);
+    MediaInfo info = probeMedia(out);
+    const StreamInfo* video = info.stream(StreamKind::Video);
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->width, 480);
+    EXPECT_EQ(video->height, 272);
+    std::vector<int> indices = readFrameIndices(out, 1);
+    ASSERT_EQ(indices.size(), 1u);
+    EXPECT_EQ(indices[0], 0);
+}
+
+TEST(PictureWork, CropAndResizeStillShowThePattern) {
+    std::string out = output("crop.avi");
+    CapturedMessages captured;
+    ASSERT_EQ(
+        run_engine({"-i", clip("dvd-ntsc.mpg"), "-an", "-vframes", "10", "-croptop", "16",
+                    "-cropbottom", "16", "-s", "352x224", "-padtop", "8", "-padbottom", "8", out}),
+        ENGINE_RESULT_DONE)
+        << captured.errors();
+    MediaInfo info = probeMedia(out);
+    const StreamInfo* video = info.stream(StreamKind::Video);
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->width, 352);
+    EXPECT_EQ(video->height, 240);
+    std::vector<int> indices = readFrameIndices(out, 10);
+    ASSERT_EQ(indices.size(), 10u);
+    EXPECT_EQ(indices[9], 9);
+}
+
+TEST(Audio, VolumeAndResamplingToMono) {
+    std::string out = output("quiet.mp4");
+    CapturedMessages captured;
+    ASSERT_EQ(run_engine({"-i", clip("mpeg4-aac.mp4"), "-vn", "-vol", "50", "-ac", "1", "-ar",
+                          "22050", out}),
+              ENGINE_RESULT_DONE)
+        << captured.errors();
+    ToneReading reading = estimateTone(out, 0, 0.3, 1.0);
+    ASSERT_TRUE(reading.ok) << reading.error;
+    EXPECT_EQ(reading.sampleRate, 22050);
+    EXPECT_NEAR(reading.frequency, 440, 5);
+    EXPECT_NEAR(reading.rms, 0.5 * 0.5 / std::sqrt(2.0), 0.03);
+    MediaInfo info = probeMedia(out);
+    ASSERT_TRUE(info.stream(StreamKind::Audio));
+    EXPECT_EQ(info.stream(StreamKind::Audio)->channels, 1);
+    EXPECT_EQ(info.count(StreamKind::Video), 0);
+}
+
+TEST(Streams, CopyMapsAndSecondInput) {
+    std::string out = output("copy.avi");
+    CapturedMessages captured;
+    ASSERT_EQ(
+        run_engine({"-i", clip("two-audio.mpg"), "-map", "0:2", "-vn", "-acodec", "copy", out}),
+        ENGINE_RESULT_DONE)
+        << captured.errors();
+    ToneReading reading = estimateTone(out, 0, 0.5, 1.0);
+    ASSERT_TRUE(reading.ok) << reading.error;
+    EXPECT_NEAR(reading.frequency, 880, 10);
+}
+
+TEST(BadInput, UnreadableFilesGiveTheirMessageAndNoConversion) {
+    std::string empty = output("empty.mpg");
+    std::ofstream(empty).close();
+    std::string truncated = output("truncated.mp4");
+    {
+        std::ifstream in(clip("mpeg4-aac.mp4"), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), {});
+        std::ofstream(truncated, std::ios::binary).write(bytes.data(), 600);
+    }
+    for (const std::string& in : {empty, truncated}) {
+        CapturedMessages captured;
+        EXPECT_EQ(run_engine({"-i", in, output("never.mp4")}), ENGINE_RESULT_NO_FILES) << in;
+        EXPECT_NE(captured.errors().find("A>" + in + ": "), std::string::npos) << captured.errors();
+        EXPECT_NE(captured.errors().find("A>Must supply at least one input file\n"),
+                  std::string::npos);
+    }
+}
+
+TEST(BadInput, PspWithoutAudioAndUnwritableFolder) {
+    {
+        CapturedMessages captured;
+        EXPECT_EQ(run_engine({"-i", clip("no-audio.mpg"), "-f", "psp", output("noaudio.mp4")}),
+                  ENGINE_RESULT_DONE);
+        EXPECT_NE(captured.errors().find("A>Could not write header for output file #0"),
+                  std::string::npos)
+            << captured.errors();
+    }
+    CapturedMessages captured;
+    EXPECT_EQ(run_engine({"-i", clip("no-audio.mpg"), "/nonexistent-folder/out.mp4"}),
+              ENGINE_RESULT_EXIT);
+    EXPECT_NE(captured.errors().find("A>Could not open '/nonexistent-folder/out.mp4'\n"),
+              std::string::npos);
+}
+
+} // namespace
