@@ -1,0 +1,44 @@
+#include "disc/audio_timeline.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// Blocks whose time stamp is this close to the end of the sound so far are joined to it.
+constexpr int64_t kJoinTolerance = CAudioTimeline::kSampleRate / 50;
+
+} // namespace
+
+void CAudioTimeline::Reset(int64_t firstFrame) {
+    m_first = firstFrame;
+    m_samples.clear();
+}
+
+void CAudioTimeline::Put(int64_t at, const int16_t* samples, int count) {
+    int64_t end = End();
+    if (at > end + kJoinTolerance)
+        m_samples.resize(m_samples.size() + static_cast<size_t>(at - end) * 2, 0);
+    else if (at < end - kJoinTolerance) {
+        int64_t overlap = std::min<int64_t>(end - at, count);
+        samples += overlap * 2;
+        count -= static_cast<int>(overlap);
+    }
+    if (count > 0)
+        m_samples.insert(m_samples.end(), samples, samples + static_cast<size_t>(count) * 2);
+}
+
+void CAudioTimeline::Take(int64_t from, int count, int16_t* out) {
+    std::memset(out, 0, static_cast<size_t>(count) * 2 * sizeof(int16_t));
+    int64_t copyFrom = std::max(from, m_first);
+    int64_t copyTo = std::min(from + count, End());
+    if (copyTo > copyFrom)
+        std::memcpy(out + (copyFrom - from) * 2, m_samples.data() + (copyFrom - m_first) * 2,
+                    static_cast<size_t>(copyTo - copyFrom) * 2 * sizeof(int16_t));
+    int64_t forget = std::min<int64_t>(std::max<int64_t>(from + count - m_first, 0),
+                                       static_cast<int64_t>(m_samples.size() / 2));
+    m_samples.erase(m_samples.begin(), m_samples.begin() + forget * 2);
+    m_first += forget;
+    if (m_first < from + count)
+        m_first = from + count; // nothing was held up to there
+}

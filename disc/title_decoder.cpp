@@ -1,0 +1,341 @@
+#include "disc/title_decoder.h"
+
+#include "disc/subtitle_overlay.h"
+#include "disc/title_stream.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+extern "C" {
+#include <libavformat/avformat.h>
+#include <libavutil/opt.h>
+#include <libswresample/swresample.h>
+}
+
+namespace {
+
+// Title times computed from 90 kHz time stamps are compared with this slack.
+constexpr double kTimeTolerance = 1e-4;
+constexpr int kVideoStreamFirst = 0x1e0;
+// Pictures held while reading ahead for sound; a title whose sound lags further is played
+// with silence there.
+constexpr size_t kMaxPending = 64;
+constexpr double kSubtitleLeadSeconds = 1.0;
+constexpr int kVideoStreamLast = 0x1ef;
+
+// The navigation files' subtitle colours (0x00YYCrCb) as the subtitle decoder's "palette"
+// option, "rrggbb,rrggbb,...".
+std::string paletteOption(const uint32_t (&palette)[16]) {
+    if (std::all_of(std::begin(palette), std::end(palette), [](uint32_t c) { return c == 0; }))
+        return "";
+    std::string option;
+    for (uint32_t entry : palette) {
+        double y = (entry >> 16) & 0xff, cr = ((entry >> 8) & 0xff) - 128.0,
+               cb = (entry & 0xff) - 128.0;
+        auto channel = [](double value) { return std::clamp(static_cast<int>(value), 0, 255); };
+        char text[8];
+        std::snprintf(text, sizeof text, "%02x%02x%02x", channel(y + 1.402 * cr),
+                      channel(y - 0.344 * cb - 0.714 * cr), channel(y + 1.772 * cb));
+        option += (option.empty() ? "" : ",") + std::string(text);
+    }
+    return option;
+}
+
+} // namespace
+
+CTitleDecoder::CTitleDecoder() = default;
+
+CTitleDecoder::~CTitleDecoder() {
+    Close();
+}
+
+void CTitleDecoder::Close() {
+    clearPending();
+    for (AVFrame*& frame : m_spareFrames)
+        av_frame_free(&frame);
+    m_spareFrames.clear();
+    avformat_close_input(&m_format);
+    m_stream.reset();
+    av_packet_free(&m_packet);
+    av_frame_free(&m_decoded);
+    avcodec_free_context(&m_video);
+    avcodec_free_context(&m_audioDecoder);
+    avcodec_free_context(&m_subtitleDecoder);
+    swr_free(&m_resampler);
+    if (m_hasSubtitle)
+        avsubtitle_free(&m_subtitle);
+    m_hasSubtitle = false;
+    m_title = nullptr;
+    m_audioId = m_subtitleId = 0;
+}
+
+bool CTitleDecoder::Open(const CDvdDisc& disc, int titleSetIndex, int titleIndex, int audioTrack,
+                         int subtitle) {
+    Close();
+    const DvdTitle* title = disc.Title(titleSetIndex, titleIndex);
+    if (!title || title->cells.empty())
+        return false;
+    m_reader = disc.Reader();
+    m_title = title;
+    if (audioTrack >= 0 && audioTrack < static_cast<int>(title->audio.size()))
+        m_audioId = title->audio[static_cast<size_t>(audioTrack)].id;
+    if (subtitle >= 1 && subtitle <= static_cast<int>(title->subtitles.size()))
+        m_subtitleId = title->subtitles[static_cast<size_t>(subtitle - 1)].id;
+    m_stream = std::make_unique<CTitleStream>(m_reader, *title);
+    m_packet = av_packet_alloc();
+    m_decoded = av_frame_alloc();
+    return m_packet && m_decoded && Seek(0);
+}
+
+bool CTitleDecoder::Seek(double seconds) {
+    if (!m_title || seconds < 0 || seconds >= m_title->length)
+        return false;
+    // Reading starts at the cell that holds the position: cells begin with a closed group of
+    // pictures, so its pictures decode from there.
+    size_t cell = 0;
+    for (size_t c = 0; c < m_title->cells.size(); ++c) {
+        if (m_title->cells[c].start <= seconds + kTimeTolerance)
+            cell = c;
+    }
+    if (!openDemuxer(cell))
+        return false;
+    clearPending();
+    for (AVCodecContext* decoder : {m_video, m_audioDecoder, m_subtitleDecoder}) {
+        if (decoder)
+            avcodec_flush_buffers(decoder);
+    }
+    if (m_hasSubtitle)
+        avsubtitle_free(&m_subtitle);
+    m_hasSubtitle = false;
+    m_ended = false;
+    m_skipBefore = seconds;
+    m_lastPictureTime = seconds;
+    m_lastPosition = 0;
+    m_readTime = 0;
+    m_audio.Reset(std::llround(seconds * CAudioTimeline::kSampleRate));
+    return true;
+}
+
+bool CTitleDecoder::openDemuxer(size_t cell) {
+    avformat_close_input(&m_format);
+    if (!m_stream->Start(cell))
+        return false;
+    m_format = avformat_alloc_context();
+    if (!m_format)
+        return false;
+    m_format->pb = m_stream->Io();
+    m_format->flags |= AVFMT_FLAG_CUSTOM_IO;
+    return avformat_open_input(&m_format, nullptr, av_find_input_format("mpeg"), nullptr) == 0;
+}
+
+bool CTitleDecoder::NextPicture(AVFrame* picture, double* time) {
+    for (;;) {
+        while (!m_pending.empty() && !subtitleMayBeUnread()) {
+            PendingPicture next = m_pending.front();
+            m_pending.pop_front();
+            av_frame_unref(picture);
+            av_frame_move_ref(picture, next.frame);
+            m_spareFrames.push_back(next.frame);
+            *time = next.time;
+            if (m_hasSubtitle && next.time >= m_subtitleStart && next.time < m_subtitleEnd &&
+                av_frame_make_writable(picture) == 0)
+                DrawSubtitle(m_subtitle, picture);
+            return true;
+        }
+        if (m_ended)
+            return false;
+        if (!readPacket())
+            drain();
+    }
+}
+
+// Program streams carry a picture up to a second ahead of the subtitles shown with it.
+bool CTitleDecoder::subtitleMayBeUnread() const {
+    return m_subtitleId && !m_ended && m_pending.size() < kMaxPending &&
+           m_readTime < m_pending.front().time + kSubtitleLeadSeconds;
+}
+
+void CTitleDecoder::DecodeAudioUntil(int64_t frame) {
+    while (m_audioId && !m_ended && m_audio.End() < frame && m_pending.size() < kMaxPending) {
+        if (!readPacket())
+            drain();
+    }
+}
+
+bool CTitleDecoder::readPacket() {
+    if (!m_format || av_read_frame(m_format, m_packet) < 0)
+        return false;
+    // Packets cut from a larger one by the parser carry no position of their own.
+    if (m_packet->pos < 0)
+        m_packet->pos = m_lastPosition;
+    m_lastPosition = m_packet->pos;
+    if (m_packet->dts != AV_NOPTS_VALUE)
+        m_readTime = m_stream->TitleTime(m_packet->pos, m_packet->dts);
+    const AVStream& stream = *m_format->streams[m_packet->stream_index];
+    if (stream.id >= kVideoStreamFirst && stream.id <= kVideoStreamLast) {
+        if (decoderFor(m_video, stream))
+            decodeVideo(m_packet);
+    } else if (m_audioId && stream.id == m_audioId) {
+        if (decoderFor(m_audioDecoder, stream))
+            decodeAudio(m_packet);
+    } else if (m_subtitleId && stream.id == m_subtitleId) {
+        if (decoderFor(m_subtitleDecoder, stream))
+            decodeSubtitle(m_packet);
+    }
+    av_packet_unref(m_packet);
+    return true;
+}
+
+void CTitleDecoder::drain() {
+    if (m_video)
+        decodeVideo(nullptr);
+    m_ended = true;
+}
+
+AVCodecContext* CTitleDecoder::decoderFor(AVCodecContext*& context, const AVStream& stream) {
+    if (context)
+        return context;
+    AVCodecID id = stream.codecpar->codec_id;
+    if (id == AV_CODEC_ID_NONE && stream.codecpar->codec_type == AVMEDIA_TYPE_VIDEO)
+        id = AV_CODEC_ID_MPEG2VIDEO;
+    const AVCodec* codec = avcodec_find_decoder(id);
+    if (!codec)
+        return nullptr;
+    context = avcodec_alloc_context3(codec);
+    if (!context)
+        return nullptr;
+    avcodec_parameters_to_context(context, stream.codecpar);
+    context->pkt_timebase = stream.time_base;
+    AVDictionary* options = nullptr;
+    std::string palette = paletteOption(m_title->palette);
+    if (codec->type == AVMEDIA_TYPE_SUBTITLE && !palette.empty())
+        av_dict_set(&options, "palette", palette.c_str(), 0);
+    int opened = avcodec_open2(context, codec, &options);
+    av_dict_free(&options);
+    if (opened < 0)
+        avcodec_free_context(&context);
+    return context;
+}
+
+AVFrame* CTitleDecoder::spareFrame() {
+    if (m_spareFrames.empty())
+        return av_frame_alloc();
+    AVFrame* frame = m_spareFrames.back();
+    m_spareFrames.pop_back();
+    return frame;
+}
+
+void CTitleDecoder::decodeVideo(const AVPacket* packet) {
+    if (avcodec_send_packet(m_video, packet) < 0 && packet)
+        return;
+    for (;;) {
+        AVFrame* frame = spareFrame();
+        if (!frame || avcodec_receive_frame(m_video, frame) < 0) {
+            if (frame)
+                m_spareFrames.push_back(frame);
+            return;
+        }
+        if (m_video->framerate.num > 0 && m_video->framerate.den > 0)
+            m_frameDuration = av_q2d(av_inv_q(m_video->framerate));
+        m_width = frame->width;
+        m_height = frame->height;
+        double time = frame->best_effort_timestamp == AV_NOPTS_VALUE
+                          ? m_lastPictureTime + m_frameDuration
+                          : m_stream->TitleTime(frame->pkt_pos, frame->best_effort_timestamp);
+        m_lastPictureTime = time;
+        if (time + m_frameDuration <= m_skipBefore + kTimeTolerance) {
+            av_frame_unref(frame); // before the position asked for
+            m_spareFrames.push_back(frame);
+            continue;
+        }
+        m_pending.push_back({frame, time});
+    }
+}
+
+void CTitleDecoder::decodeAudio(const AVPacket* packet) {
+    if (avcodec_send_packet(m_audioDecoder, packet) < 0)
+        return;
+    while (avcodec_receive_frame(m_audioDecoder, m_decoded) == 0) {
+        putAudio(*m_decoded);
+        av_frame_unref(m_decoded);
+    }
+}
+
+void CTitleDecoder::putAudio(const AVFrame& frame) {
+    if (!m_resampler) {
+        AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+        AVChannelLayout input{};
+        if (frame.ch_layout.order == AV_CHANNEL_ORDER_UNSPEC || frame.ch_layout.nb_channels == 0)
+            av_channel_layout_default(&input, std::max(frame.ch_layout.nb_channels, 1));
+        else
+            av_channel_layout_copy(&input, &frame.ch_layout);
+        int made = swr_alloc_set_opts2(
+            &m_resampler, &stereo, AV_SAMPLE_FMT_S16, CAudioTimeline::kSampleRate, &input,
+            static_cast<AVSampleFormat>(frame.format), frame.sample_rate, 0, nullptr);
+        av_channel_layout_uninit(&input);
+        if (made < 0 || swr_init(m_resampler) < 0) {
+            swr_free(&m_resampler);
+            return;
+        }
+    }
+    int capacity = swr_get_out_samples(m_resampler, frame.nb_samples);
+    if (capacity <= 0)
+        return;
+    if (m_resampled.size() < static_cast<size_t>(capacity) * 2)
+        m_resampled.resize(static_cast<size_t>(capacity) * 2);
+    auto* out = reinterpret_cast<uint8_t*>(m_resampled.data());
+    int count = swr_convert(m_resampler, &out, capacity,
+                            const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples);
+    if (count <= 0)
+        return;
+    int64_t at =
+        frame.best_effort_timestamp == AV_NOPTS_VALUE
+            ? m_audio.End()
+            : std::llround(m_stream->TitleTime(frame.pkt_pos, frame.best_effort_timestamp) *
+                           CAudioTimeline::kSampleRate);
+    m_audio.Put(at, m_resampled.data(), count);
+}
+
+void CTitleDecoder::decodeSubtitle(const AVPacket* packet) {
+    AVSubtitle subtitle{};
+    int got = 0;
+    if (avcodec_decode_subtitle2(m_subtitleDecoder, &subtitle, &got,
+                                 const_cast<AVPacket*>(packet)) < 0 ||
+        !got)
+        return;
+    double time = packet->pts == AV_NOPTS_VALUE ? m_lastPictureTime
+                                                : m_stream->TitleTime(packet->pos, packet->pts);
+    double start = time + subtitle.start_display_time / 1000.0;
+    if (m_hasSubtitle) {
+        m_subtitleEnd = std::min(m_subtitleEnd, start);
+        if (subtitle.num_rects == 0) {
+            avsubtitle_free(&subtitle);
+            return;
+        }
+        avsubtitle_free(&m_subtitle);
+    }
+    m_subtitle = subtitle;
+    m_hasSubtitle = true;
+    m_subtitleStart = start;
+    m_subtitleEnd = subtitle.end_display_time == UINT32_MAX
+                        ? m_title->length
+                        : time + subtitle.end_display_time / 1000.0;
+}
+
+void CTitleDecoder::clearPending() {
+    for (PendingPicture& pending : m_pending) {
+        av_frame_unref(pending.frame);
+        m_spareFrames.push_back(pending.frame);
+    }
+    m_pending.clear();
+}
+
+AVRational CTitleDecoder::SampleAspect() const {
+    AVRational display = m_title && m_title->wide ? AVRational{16, 9} : AVRational{4, 3};
+    AVRational sample{};
+    av_reduce(&sample.num, &sample.den, static_cast<int64_t>(display.num) * m_height,
+              static_cast<int64_t>(display.den) * m_width, 1 << 16);
+    return sample;
+}

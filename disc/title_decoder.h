@@ -1,0 +1,103 @@
+// Decoding one title of a disc from any position: its pictures in presentation order with
+// their title times, the chosen subtitle drawn into them, and the chosen audio track laid on
+// a 48 kHz stereo timeline. Shared by the DVD source and the preview.
+#pragma once
+
+#include "disc/audio_timeline.h"
+#include "disc/dvd_disc.h"
+
+#include <deque>
+#include <memory>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+}
+
+struct AVFormatContext;
+struct AVStream;
+struct AVFrame;
+struct SwrContext;
+class CTitleStream;
+
+class CTitleDecoder {
+public:
+    CTitleDecoder();
+    ~CTitleDecoder();
+    CTitleDecoder(const CTitleDecoder&) = delete;
+    CTitleDecoder& operator=(const CTitleDecoder&) = delete;
+
+    // Prepares title `titleIndex` of title set `titleSetIndex` (0-based) with audio track
+    // `audioTrack` (0-based; none when the title has no such track) and `subtitle` (0 none,
+    // n = stream n-1). False when the title does not exist or has no cells.
+    bool Open(const CDvdDisc& disc, int titleSetIndex, int titleIndex, int audioTrack,
+              int subtitle);
+    void Close();
+
+    // Positions decoding so that the next picture is the one showing at `seconds`; false when
+    // that is outside the title.
+    bool Seek(double seconds);
+
+    // The next picture (YUV 4:2:0) and its title time; false at the end of the title.
+    bool NextPicture(AVFrame* picture, double* time);
+
+    // Reads ahead until the sound up to timeline frame `frame` is decoded (or the title ends),
+    // so that pictures and their sound can be taken together.
+    void DecodeAudioUntil(int64_t frame);
+
+    CAudioTimeline& Audio() { return m_audio; }
+    const DvdTitle& Title() const { return *m_title; }
+    bool HasAudio() const { return m_audioId != 0; }
+    // Picture size and pixel aspect of the title's video, known after the first picture.
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    AVRational SampleAspect() const;
+    double FrameDuration() const { return m_frameDuration; }
+
+private:
+    struct PendingPicture {
+        AVFrame* frame;
+        double time;
+    };
+
+    bool openDemuxer(size_t cell);
+    bool readPacket();
+    void drain();
+    AVCodecContext* decoderFor(AVCodecContext*& context, const AVStream& stream);
+    void decodeVideo(const AVPacket* packet);
+    void decodeAudio(const AVPacket* packet);
+    void decodeSubtitle(const AVPacket* packet);
+    void putAudio(const AVFrame& frame);
+    void clearPending();
+    bool subtitleMayBeUnread() const;
+    AVFrame* spareFrame();
+
+    dvd_reader_s* m_reader = nullptr;
+    const DvdTitle* m_title = nullptr;
+    std::unique_ptr<CTitleStream> m_stream;
+    AVFormatContext* m_format = nullptr;
+    AVPacket* m_packet = nullptr;
+    AVCodecContext* m_video = nullptr;
+    AVCodecContext* m_audioDecoder = nullptr;
+    AVCodecContext* m_subtitleDecoder = nullptr;
+    AVFrame* m_decoded = nullptr;
+    SwrContext* m_resampler = nullptr;
+    std::vector<int16_t> m_resampled;
+    int m_audioId = 0;
+    int m_subtitleId = 0;
+    bool m_ended = false;
+    double m_skipBefore = 0;
+    double m_frameDuration = 1.0 / 25;
+    double m_lastPictureTime = 0;
+    int64_t m_lastPosition = 0; // of the last packet read
+    double m_readTime = 0;      // title time of the last packet read
+    int m_width = 720;
+    int m_height = 576;
+    std::deque<PendingPicture> m_pending;
+    std::vector<AVFrame*> m_spareFrames;
+    CAudioTimeline m_audio;
+    AVSubtitle m_subtitle{};
+    bool m_hasSubtitle = false;
+    double m_subtitleStart = 0;
+    double m_subtitleEnd = 0;
+};
