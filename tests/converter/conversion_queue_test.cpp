@@ -1,6 +1,7 @@
 #include "converter/conversion_queue.h"
 #include "profiles/device_table.h"
 #include "tests/runner/fake_host.h"
+#include "tests/runner/stand_in.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "profiles/command_template.h"
 #include "runner/process_runner.h"
 #include "tests/runner/fake_host.h"
+#include "tests/runner/stand_in.h"
 
 #include <gtest/gtest.h>
 
