@@ -81,14 +81,14 @@ void do_video_out(Conversion& c, OutputStream& ost, const InputStream& ist, AVFr
     describe_frame(picture, decoded, ist, ost);
     for (int i = 0; i < n; i++) {
         picture->pts = ost.sync_opts;
-        if (avcodec_send_frame(ost.encoder, picture) >= 0) {
-            int64_t size = drain_encoder(ost, c.encoded);
-            conversion_totals().video_size += size;
-            if (s.do_vstats && size)
-                write_video_statistics(ost, static_cast<int>(size));
-        }
+        int64_t size = 0;
+        if (avcodec_send_frame(ost.encoder, picture) >= 0)
+            size = drain_encoder(ost, c.encoded);
+        conversion_totals().video_size += size;
         ost.sync_opts++;
         ost.frame_number++;
+        if (s.do_vstats && size)
+            write_video_statistics(ost, static_cast<int>(size));
     }
     if (picture != decoded)
         av_frame_unref(picture);

@@ -271,6 +271,70 @@ TEST(Streams, CopyMapsAndSecondInput) {
     EXPECT_NEAR(reading.frequency, 880, 10);
 }
 
+TEST(Options, SeekBeforeTheInputStartsThereAndFrameLimitStops) {
+    std::string out = output("seek.avi");
+    CapturedMessages captured;
+    ASSERT_EQ(run_engine({"-ss", "1", "-i", clip("mpeg4-aac.mp4"), "-an", "-vframes", "5", out}),
+              ENGINE_RESULT_DONE)
+        << captured.errors();
+    std::vector<int> indices = readFrameIndices(out, 10);
+    ASSERT_EQ(indices.size(), 5u);
+    // The seek lands on the picture at 1 s or the key picture just before it.
+    EXPECT_NEAR(indices[0], 25, 1);
+    EXPECT_EQ(indices[4], indices[0] + 4);
+}
+
+TEST(Options, DvdTargetGuessesPalFromTheInput) {
+    std::string out = output("target.mpg");
+    CapturedMessages captured;
+    ASSERT_EQ(run_engine({"-i", clip("pal-25fps.mpg"), "-target", "dvd", "-t", "1", out}),
+              ENGINE_RESULT_DONE)
+        << captured.errors();
+    EXPECT_NE(captured.errors().find("Assuming PAL for target.\n"), std::string::npos);
+    MediaInfo info = probeMedia(out);
+    ASSERT_TRUE(info.ok) << info.error;
+    const StreamInfo* video = info.stream(StreamKind::Video);
+    const StreamInfo* audio = info.stream(StreamKind::Audio);
+    ASSERT_TRUE(video && audio);
+    EXPECT_EQ(video->codec, "mpeg2video");
+    EXPECT_EQ(video->width, 720);
+    EXPECT_EQ(video->height, 576);
+    EXPECT_EQ(audio->codec, "ac3");
+    EXPECT_EQ(audio->sampleRate, 48000);
+}
+
+TEST(Options, FirstPassLogAndVideoStatisticsFiles) {
+    std::filesystem::path folder = std::filesystem::path(testHome()) / "passes";
+    std::filesystem::create_directories(folder);
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+    CapturedMessages captured;
+    int first =
+        run_engine({"-i", clip("no-audio.mpg"), "-pass", "1", "-vstats", "-psnr", "pass1.avi"});
+    int second = run_engine({"-i", clip("no-audio.mpg"), "-pass", "2", "pass2.avi"});
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(first, ENGINE_RESULT_DONE) << captured.errors();
+    EXPECT_EQ(second, ENGINE_RESULT_DONE) << captured.errors();
+    std::ifstream log(folder / "ffmpeg2pass-0.log");
+    std::string text((std::istreambuf_iterator<char>(log)), {});
+    EXPECT_NE(text.find("in:0 out:0"), std::string::npos) << text.substr(0, 200);
+    bool statistics = false;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::string name = entry.path().filename().string();
+        if (name.rfind("vstats_", 0) == 0) {
+            std::ifstream in(entry.path());
+            std::string line;
+            std::getline(in, line);
+            statistics = line.rfind("frame=     1 q= ", 0) == 0 &&
+                         line.find(" PSNR= ") != std::string::npos &&
+                         line.find(" type= I") != std::string::npos;
+            EXPECT_TRUE(statistics) << line;
+        }
+    }
+    EXPECT_TRUE(statistics);
+    EXPECT_TRUE(probeMedia((folder / "pass2.avi").string()).ok);
+}
+
 TEST(BadInput, UnreadableFilesGiveTheirMessageAndNoConversion) {
     std::string empty = output("empty.mpg");
     std::ofstream(empty).close();
