@@ -1,4 +1,5 @@
 #include "converter/convert_command.h"
+#include "converter/media_duration.h"
 #include "converter/tool_folder.h"
 
 #include <iostream>
@@ -10,6 +11,7 @@ int main(int argc, char** argv) {
                      "--out FOLDER\n";
         return 2;
     }
+    QuietMediaLibraryWarnings();
     std::string toolDir = PrepareToolFolder(ProgramFolder() + "app/");
     return RunConvertCommand(args, toolDir, {toolDir, ExecutableFolder()}, std::cout, std::cerr);
 }

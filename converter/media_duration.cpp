@@ -14,3 +14,7 @@ double MediaDuration(const std::string& path) {
     avformat_close_input(&format);
     return seconds;
 }
+
+void QuietMediaLibraryWarnings() {
+    av_log_set_level(AV_LOG_ERROR);
+}

@@ -4,3 +4,6 @@
 
 // The length of a media file in seconds; 0 when it cannot be read.
 double MediaDuration(const std::string& path);
+
+// Keeps the media library's warnings about odd files off the terminal; errors still show.
+void QuietMediaLibraryWarnings();

@@ -2,17 +2,29 @@
 
 #include "profiles/device_table.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 namespace {
 
+// Where `key` starts a word of the text. The converter's final report marks its size as
+// "Lsize=", so a capital letter may stand before a key; "bench: utime=" holds no time.
+std::size_t FindKey(std::string_view text, std::string_view key) {
+    for (std::size_t at = text.find(key); at != std::string_view::npos;
+         at = text.find(key, at + 1)) {
+        if (at == 0 || !std::islower(static_cast<unsigned char>(text[at - 1])))
+            return at;
+    }
+    return std::string_view::npos;
+}
+
 // The `width` characters after `key`, when the text from the key on has at least
 // `minimumLength` characters.
 std::optional<std::string> Field(std::string_view text, std::string_view key, std::size_t width,
                                  std::size_t minimumLength) {
-    std::size_t at = text.find(key);
+    std::size_t at = FindKey(text, key);
     if (at == std::string_view::npos || text.size() - at < minimumLength)
         return std::nullopt;
     return std::string(text.substr(at + key.size(), width));

@@ -32,8 +32,10 @@ TEST(ProgressParser, SkipsKeysTooCloseToTheChunkEnd) {
         {"time=12.5 "sv, 7, 7, 12.5},                  // 10: read
         {"time=3.0 b\0time=9.0 bitrate"sv, 7, 7, 3.0}, // nothing after a NUL counts
         {"x\0time=9.0 bitrate"sv, 7, 7, 7},
-        {"time=1:02:03.5 bitrate"sv, 7, 7, 1},           // hours only
-        {"bitrate=   1.0 \rframe=  250 q="sv, 50, 7, 7}, // a later line's keys count
+        {"time=1:02:03.5 bitrate"sv, 7, 7, 1},                 // hours only
+        {"bitrate=   1.0 \rframe=  250 q="sv, 50, 7, 7},       // a later line's keys count
+        {"q=2.0 Lsize=    1832kB time=60.0 b"sv, 7, 1832, 60}, // the final report
+        {"bench: utime=2.345s\n"sv, 7, 7, 7},
     };
     for (const Case& c : cases) {
         SourceItem item;
