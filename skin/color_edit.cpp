@@ -12,6 +12,10 @@ CColorEdit::CColorEdit(QWidget* parent) : CWnd(parent), m_editor(new QLineEdit(t
     ApplyColours();
 }
 
+void CColorEdit::PreSubclassWindow() {
+    m_editor->setText(GetWindowText());
+}
+
 void CColorEdit::SetBkColor(QColor colour) {
     m_background = colour;
     ApplyColours();

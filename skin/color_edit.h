@@ -17,6 +17,7 @@ public:
     QLineEdit* Editor() const { return m_editor; }
 
 protected:
+    void PreSubclassWindow() override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -118,8 +118,6 @@ void CMessageBoxDlg::Prepare() {
     first->SetWindowText(IsYesNo() ? "Yes" : "OK");
     second->SetWindowText(IsYesNo() ? "No" : "Cancel");
     second->setVisible(HasTwoButtons());
-    for (CSkinButton* button : {first, second})
-        button->SetTransparent(false);
 
     auto* message = Item<CSkinLabel>(m_layout.messageId);
     message->SetWindowText(m_text);

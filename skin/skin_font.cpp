@@ -8,6 +8,7 @@ QFont SkinFont(int cellHeight, bool bold) {
     QFont font("DejaVu Sans");
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(cellHeight / kCellPerEm))));
     font.setBold(bold);
+    font.setStretch(QFont::SemiCondensed);
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }

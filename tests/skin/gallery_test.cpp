@@ -1,0 +1,99 @@
+#include "platform/ui/resources.h"
+#include "skin/skin_font.h"
+#include "tests/support/test_environment.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Runs the gallery once for every test of this file and reads its pictures back.
+class GalleryTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder = QString::fromStdString(testsupport::testHome()) + "/gallery";
+        QProcess gallery;
+        gallery.start(SKIN_GALLERY, {folder});
+        ASSERT_TRUE(gallery.waitForFinished(60000));
+        ASSERT_EQ(gallery.exitCode(), 0) << gallery.readAllStandardError().toStdString();
+    }
+    static QImage Picture(const QString& name) {
+        QImage image(folder + "/" + name + ".png");
+        EXPECT_FALSE(image.isNull()) << name.toStdString();
+        return image;
+    }
+    static bool Bluish(QRgb p) { return qBlue(p) > qRed(p) + 60; }
+    static bool Reddish(QRgb p) { return qRed(p) > 180 && qGreen(p) < 110; }
+    static inline QString folder;
+};
+
+TEST_F(GalleryTest, CheckBoxShowsTheUncheckedAndTheCheckedIcon) {
+    const QPoint iconFill(8 + 3 + 11, 32 + 12); // inside the box, off the tick
+    EXPECT_FALSE(Bluish(Picture("button-checkbox-normal").pixel(iconFill)));
+    EXPECT_TRUE(Bluish(Picture("button-checkbox-checked").pixel(iconFill)));
+}
+
+TEST_F(GalleryTest, IconButtonTurnsToItsHotIconAndMovesWhenPressed) {
+    const QRect icon(15 + 21, 32 + 3, 18, 18);
+    auto reddishIn = [](const QImage& image, QRect area) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                n += Reddish(image.pixel(x, y));
+        return n;
+    };
+    const QImage normal = Picture("button-icon-normal");
+    const QImage hot = Picture("button-icon-hot");
+    const QImage pressed = Picture("button-icon-pressed");
+    EXPECT_EQ(reddishIn(normal, icon), 0);
+    EXPECT_GT(reddishIn(hot, icon), 50);
+    const QRect disc = icon.adjusted(4, 4, -4, -4); // opaque: no background shows through
+    EXPECT_EQ(pressed.copy(disc.translated(1, 1)), hot.copy(disc));
+}
+
+TEST_F(GalleryTest, MessageBoxHasItsSizeEdgesAndButtonFace) {
+    const QFontMetrics metrics(SkinFont(12, true));
+    const int h = metrics.height() + 1;
+    const int w = metrics.horizontalAdvance("Please close the DVD-Rom.") + 10;
+    const std::pair<QString, int> widths[] = {{"dravik", w >= 120 ? w + 60 : 180},
+                                              {"pellox", w >= 128 ? w + 52 : 180}};
+    for (const auto& [program, width] : widths) {
+        const QImage box = Picture("messagebox-" + program + "-information-ok");
+        ASSERT_EQ(box.size(), QSize(width, h + 102));
+        EXPECT_EQ(box.pixel(0, 60), qRgb(179, 179, 179));
+        EXPECT_EQ(box.pixel(width - 1, 60), qRgb(96, 96, 96));
+        EXPECT_EQ(box.pixel(width - 10, h + 101), qRgb(96, 96, 96));
+        const int ok = width / 2 - 35;
+        EXPECT_EQ(box.pixel(ok + 2, h + 64), box.pixel(ok + 66, h + 79)) << "plain button face";
+        EXPECT_NE(box.pixel(ok + 2, h + 64), box.pixel(ok - 3, h + 64)) << "OK at its place";
+        EXPECT_TRUE(Bluish(box.pixel(4 + 7, (h + 70) / 2 + 16))) << "information icon";
+    }
+    const QImage error = Picture("messagebox-dravik-error-yesno");
+    EXPECT_TRUE(Reddish(error.pixel(4 + 6, (h + 70) / 2 + 16))) << "error icon";
+}
+
+TEST_F(GalleryTest, MainWindowsAreSeeThroughOutsideTheirShape) {
+    const QImage ripper = Picture("mainwindow-dravik");
+    const QImage converter = Picture("mainwindow-pellox");
+    EXPECT_EQ(ripper.size(), QSize(827, 629));
+    EXPECT_EQ(converter.size(), QSize(825, 550));
+    for (const QImage& window : {ripper, converter}) {
+        EXPECT_EQ(qAlpha(window.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(window.pixel(window.width() - 1, window.height() - 1)), 0);
+        EXPECT_EQ(qAlpha(window.pixel(window.width() / 2, window.height() / 2)), 255);
+        EXPECT_EQ(qAlpha(window.pixel(window.width() / 2, 1)), 255);
+    }
+}
+
+TEST_F(GalleryTest, FadedPictureEndsAsTheBitmap) {
+    SetResourceProgram("dravik");
+    const QImage bitmap = LoadBitmapImage(190);
+    const QImage done = Picture("fade-done");
+    const QImage halfway = Picture("fade-halfway");
+    EXPECT_EQ(done.pixel(10 + 118, 10 + 60), bitmap.pixel(118, 60));
+    EXPECT_NE(halfway.pixel(10 + 118, 10 + 60), bitmap.pixel(118, 60));
+}
+
+} // namespace
