@@ -1,19 +1,10 @@
 #include "converter/conversion_queue.h"
 
+#include "runner/delete_file.h"
 #include "runner/stop_cleanup.h"
 
 #include <algorithm>
 #include <filesystem>
-
-namespace {
-
-void DeleteFile(const std::string& path) {
-    std::error_code ignored;
-    if (!path.empty())
-        std::filesystem::remove(path, ignored);
-}
-
-} // namespace
 
 ConversionQueue::ConversionQueue(ConversionSession& session)
     : m_session(session), m_runner(session), m_pipelines(session, m_runner) {}

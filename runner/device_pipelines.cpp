@@ -3,19 +3,8 @@
 #include "profiles/command_template.h"
 #include "profiles/device_table.h"
 #include "profiles/profile_list.h"
+#include "runner/delete_file.h"
 #include "runner/pipeline_steps.h"
-
-#include <filesystem>
-
-namespace {
-
-void DeleteFile(const std::string& path) {
-    std::error_code ignored;
-    if (!path.empty())
-        std::filesystem::remove(path, ignored);
-}
-
-} // namespace
 
 DevicePipelines::DevicePipelines(ConversionSession& session, ProcessRunner& runner)
     : m_session(session), m_runner(runner) {}
