@@ -1,0 +1,111 @@
+// Times how long a skinned window of 30 controls takes to paint, offscreen: the median of
+// repeated full paints of the window into a picture.
+//
+//   skin_paint_bench [--max-ms N]    exits 1 when the median is above N milliseconds
+
+#include "platform/ui/control_table.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/styles.h"
+#include "skin/icon_static.h"
+#include "skin/skin_button.h"
+#include "skin/skin_group_box.h"
+#include "skin/skin_label.h"
+#include "skin/skin_table.h"
+#include "skin/transparent_static.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A main window: its background bitmap under 30 controls.
+class BenchWindow : public CWnd {
+public:
+    BenchWindow() : m_background(LoadBitmap(185)) {
+        resize(m_background.size());
+        std::vector<ControlEntry> controls;
+        for (int i = 0; i < 10; ++i)
+            controls.push_back(Control<CSkinButton>(100 + i, i % 2 ? "Open" : "",
+                                                    QRect(40 + i * 60, 535, 50, 60)));
+        for (int i = 0; i < 4; ++i)
+            controls.push_back(Control<CSkinButton>(200 + i, "Shutdown when finished",
+                                                    QRect(425, 140 + i * 24, 240, 16),
+                                                    BS_AUTOCHECKBOX));
+        for (int i = 0; i < 4; ++i)
+            controls.push_back(
+                Control<CSkinButton>(250 + i, "Start", QRect(600, 360 + i * 30, 70, 20)));
+        for (int i = 0; i < 8; ++i)
+            controls.push_back(Control<CSkinLabel>(
+                300 + i, "Video Bitrate:", QRect(680 - (i % 2) * 255, 250 + (i / 2) * 18, 80, 16)));
+        controls.push_back(
+            Control<CTransparentStatic>(400, "Version 1.0", QRect(530, 18, 150, 18)));
+        controls.push_back(Control<CSkinGroupBox>(401, "Output Setting", QRect(410, 95, 380, 240)));
+        controls.push_back(Control<CIconStatic>(402, "", QRect(60, 400, 32, 32)));
+        controls.push_back(Control<CIconStatic>(403, "", QRect(100, 400, 32, 32)));
+        ControlTable::Create(this, controls);
+        for (int i = 0; i < 10; ++i) {
+            auto* button = Item<CSkinButton>(100 + i);
+            button->SetIcons(149, 150);
+            button->SetTransparent(false);
+            button->SetDrawBorder(false);
+            button->SetAlign(CSkinButton::ST_ALIGN_VERT);
+        }
+        for (int i = 0; i < 4; ++i) {
+            Item<CSkinButton>(200 + i)->SetIcons(157, 158);
+            Item<CSkinButton>(200 + i)->SetCheck(i % 2);
+        }
+        Item<CIconStatic>(402)->SetIcon(LoadIcon(129));
+        Item<CIconStatic>(403)->SetIcon(LoadIcon(132));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { QPainter(this).drawPixmap(0, 0, m_background); }
+
+private:
+    QPixmap m_background;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    double maxMs = 0;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--max-ms") == 0)
+            maxMs = std::atof(argv[i + 1]);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    SetResourceProgram("dravik");
+    LoadSkin();
+
+    BenchWindow window;
+    window.show();
+    QImage target(window.size(), QImage::Format_ARGB32_Premultiplied);
+    window.render(&target); // first paint takes the parent copies
+
+    constexpr int kPaints = 60;
+    std::vector<double> times;
+    times.reserve(kPaints);
+    for (int i = 0; i < kPaints; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        window.render(&target);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    if (qEnvironmentVariableIsSet("SKIN_BENCH_SAVE"))
+        target.save(qEnvironmentVariable("SKIN_BENCH_SAVE"));
+    std::nth_element(times.begin(), times.begin() + kPaints / 2, times.end());
+    const double median = times[kPaints / 2];
+    std::printf("skin paint: window of 30 skinned controls, median of %d paints: %.2f ms\n",
+                kPaints, median);
+    if (maxMs > 0 && median > maxMs) {
+        std::printf("skin paint: above the limit of %.1f ms\n", maxMs);
+        return 1;
+    }
+    return 0;
+}
