@@ -174,7 +174,8 @@ int CDvdSource::videoPacket(AVPacket* packet) {
     packet->stream_index = m_videoStream;
     packet->pts = packet->dts = m_frameIndex;
     packet->duration = 1;
-    packet->flags |= AV_PKT_FLAG_KEY;
+    // The frame decoder only takes packets its caller vouches for.
+    packet->flags |= AV_PKT_FLAG_KEY | AV_PKT_FLAG_TRUSTED;
     ++m_frameIndex;
     return 0;
 }

@@ -1,0 +1,24 @@
+// dravik: rips DVD-Video into PSP movies. For now the command line only: "dravik --rip".
+#include "disc/dvd_source.h"
+#include "ripper/rip_command.h"
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty() || arguments[0] != "--rip") {
+        std::cerr << RipUsage();
+        return 2;
+    }
+    std::string error;
+    std::optional<RipRequest> request =
+        ParseRipArguments({arguments.begin() + 1, arguments.end()}, &error);
+    if (!request) {
+        std::cerr << "dravik: " << error << "\n" << RipUsage();
+        return 2;
+    }
+    RegisterDvdSource();
+    return RunRip(*request, std::cout, std::cerr);
+}

@@ -1,0 +1,169 @@
+// The ripper's core over the real disc library, DVD source and engine, on the authored disc.
+#include "disc/dvd_source.h"
+#include "platform/placeholder.h"
+#include "platform/registry.h"
+#include "platform/user_folders.h"
+#include "ripper/conversion_queue.h"
+#include "ripper/engine_job.h"
+#include "ripper/rip_settings.h"
+#include "ripper/title_catalogue.h"
+#include "ripper/vorbisfile_disc_library.h"
+#include "tests/ripper/fake_ripper_parts.h"
+#include "tests/support/decoded_stream.h"
+#include "tests/support/media_probe.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace fs = std::filesystem;
+using namespace testsupport;
+
+namespace {
+
+const std::string kDisc = DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc/";
+const double kFrame = 1001.0 / 30000.0;
+
+// How far the lower fifth of the first picture after `fromSeconds` is from flat grey: large
+// where a subtitle shows.
+double bottomDetail(const std::string& path, double fromSeconds) {
+    DecodedStream stream;
+    std::string error;
+    double detail = -1;
+    if (!stream.open(path, AVMEDIA_TYPE_VIDEO, 0, error))
+        return detail;
+    stream.forEachFrame(
+        [&](const AVFrame* frame) {
+            double time = frame->best_effort_timestamp * av_q2d(stream.stream()->time_base);
+            if (time < fromSeconds)
+                return true;
+            detail = 0;
+            for (int y = frame->height * 4 / 5; y < frame->height; ++y)
+                for (int x = 0; x < frame->width; ++x)
+                    detail += std::abs(frame->data[0][y * frame->linesize[0] + x] - 128);
+            detail /= frame->width * (frame->height - frame->height * 4 / 5);
+            return false;
+        },
+        error);
+    return detail;
+}
+
+struct RipDiscTest : testing::Test {
+    RecordingUi ui;
+    CVorbisfileDiscLibrary library;
+    CLinkedEngine engine;
+    CRegistry registry = CRegistry::CurrentUser();
+    RipSettings settings;
+    CTitleCatalogue catalogue{library, ui, ui};
+    CEngineJob job{engine, registry, PlaceholderPath()};
+    CConversionQueue queue{catalogue, settings, job, ui, ui, ui};
+    std::string out = UserDataFolder() + "/" +
+                      testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
+
+    RipDiscTest() {
+        RegisterDvdSource();
+        settings.outputFolder = out;
+        catalogue.OpenDiscFolder(kDisc);
+    }
+
+    void tickOnly(std::initializer_list<int> rows) {
+        for (int i = 0; i < catalogue.RowCount(); ++i)
+            catalogue.Row(i).checked = 0;
+        for (int row : rows)
+            catalogue.Row(row).checked = 1;
+    }
+};
+
+} // namespace
+
+TEST_F(RipDiscTest, CatalogueListsTheRowsOfTheDisc) {
+    std::vector<std::string> names;
+    for (const CTreeGridRowInfo& row : catalogue.Rows())
+        names.push_back(row.name + (row.checked ? " *" : ""));
+    EXPECT_EQ(names, (std::vector<std::string>{
+                         "Title01.01 *", "Chapter 01", "Chapter 02", "Chapter 03", "Chapter 04",
+                         "Title01.02", "Chapter 01", "Chapter 02", "Chapter 03", "Chapter 04",
+                         "Title01.03", "Chapter 02", "Chapter 03", "Title02.01", "Chapter 01",
+                         "Chapter 02", "Title02.02", "Chapter 01"}));
+    const CTreeGridRowInfo& chapter2 = catalogue.Rows()[2];
+    EXPECT_EQ(chapter2.texts[kRangeColumn], "00:00:10 <-> 00:00:20");
+    EXPECT_EQ(chapter2.texts[kAudioColumn], "English AC3 2ch");
+    EXPECT_EQ(chapter2.choices[kAudioColumn],
+              (std::vector<std::string>{"English AC3 2ch", "French AC3 2ch"}));
+    EXPECT_EQ(chapter2.choices[kSubtitleColumn],
+              (std::vector<std::string>{"Exclude Subtitle", "English", "French"}));
+    EXPECT_EQ(catalogue.Rows()[0].texts[kRangeColumn], "00:00:00 <-> 00:00:31");
+    EXPECT_EQ(catalogue.Rows()[13].texts[kAudioColumn], "German MPEG 2ch");
+    EXPECT_EQ(catalogue.Rows()[13].texts[kSubtitleColumn], "No Subtitle");
+}
+
+TEST_F(RipDiscTest, ChapterOfTheFirstTitleBecomesAMovieWithItsThumbnail) {
+    tickOnly({2});
+    catalogue.Row(2).texts[kAudioColumn] = "French AC3 2ch";
+    catalogue.Row(2).texts[kSubtitleColumn] = "English";
+    queue.StartConversion();
+    ASSERT_EQ(ui.messages,
+              (std::vector<std::string>{"Successful:      Conversion Finished !      "}));
+    EXPECT_EQ(settings.videoFileNumber, 10001 + catalogue.RowCount());
+
+    std::string movie = out + "M4V10003.MP4";
+    MediaInfo info = probeMedia(movie);
+    ASSERT_TRUE(info.ok) << info.error;
+    const StreamInfo* video = info.stream(StreamKind::Video);
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->width, 320);
+    EXPECT_EQ(video->height, 240);
+    double length = catalogue.Rows()[2].end - catalogue.Rows()[2].start;
+    EXPECT_NEAR(video->frameCount * kFrame, length, kFrame + 1e-6);
+    std::vector<int> indices = readFrameIndices(movie, 3);
+    EXPECT_EQ(indices, (std::vector<int>{301, 302, 303}));
+    ToneReading tone = estimateTone(movie, 0, 1.0, 1.0);
+    ASSERT_TRUE(tone.ok) << tone.error;
+    EXPECT_NEAR(tone.frequency, 880, 15);
+    EXPECT_GT(bottomDetail(movie, 1.0), 20); // the English subtitle shows over grey
+
+    JpegSize thumbnail = readJpegSize(out + "M4V10003.THM");
+    ASSERT_TRUE(thumbnail.ok) << thumbnail.error;
+    EXPECT_EQ(thumbnail.width, 160);
+    EXPECT_EQ(thumbnail.height, 120);
+    EXPECT_EQ(readFrameIndices(out + "M4V10003.THM", 1), std::vector<int>{301});
+}
+
+TEST_F(RipDiscTest, ThumbnailsComeFromSecondThirtyOfLongTitlesAndKeepLeftovers) {
+    catalogue.OnRowSelected(5); // Title01.02, cut to 25 seconds
+    catalogue.OnRangeChanged(5, 30);
+    tickOnly({0, 5});
+    fs::create_directories(out);
+    std::ofstream(out + "M4V10002.THM") << "kept";
+    queue.StartConversion();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(readFrameIndices(out + "M4V10001.THM", 1), std::vector<int>{899});
+    EXPECT_EQ(readFrameIndices(out + "M4V10006.THM", 1),
+              std::vector<int>{149}); // the picture showing at second 5
+    EXPECT_EQ(fs::file_size(out + "M4V10002.THM"), 4u);
+    MediaInfo cut = probeMedia(out + "M4V10006.MP4");
+    ASSERT_TRUE(cut.ok);
+    EXPECT_NEAR(cut.stream(StreamKind::Video)->frameCount * kFrame, 25, kFrame + 1e-6);
+}
+
+TEST_F(RipDiscTest, CancelStopsAfterTheCurrentRow) {
+    tickOnly({1, 2});
+    struct Context {
+        CConversionQueue* queue;
+        int calls = 0;
+    } context{&queue};
+    queue.SetProgressCallback(
+        [](const EngineProgress*, void* c) {
+            auto* context = static_cast<Context*>(c);
+            if (++context->calls == 1)
+                context->queue->OnCancel();
+        },
+        &context);
+    queue.StartConversion();
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_TRUE(fs::exists(out + "M4V10002.MP4"));
+    EXPECT_FALSE(fs::exists(out + "M4V10003.MP4"));
+    EXPECT_TRUE(probeMedia(out + "M4V10002.MP4").ok); // stopped, yet a whole file
+    EXPECT_EQ(settings.videoFileNumber, 10002);
+}
