@@ -149,12 +149,19 @@ const char* motion_method_name(int method) {
     }
 }
 
-void set_rate_control(AVCodecContext* encoder, const Settings& s, bool own_tuning) {
-    // Encoders of outside libraries keep their own tuning unless an option asked otherwise.
-    auto tune = [own_tuning](auto& field, auto value, auto default_value) {
+// Sets an encoder field from a setting. Encoders of outside libraries keep their own tuning
+// unless an option asked otherwise.
+struct Tuner {
+    bool own_tuning;
+    template <typename Field, typename Value>
+    void operator()(Field& field, Value value, Value default_value) const {
         if (!own_tuning || value != default_value)
             field = value;
-    };
+    }
+};
+
+void set_rate_control(AVCodecContext* encoder, const Settings& s, bool own_tuning) {
+    const Tuner tune{own_tuning};
     const Settings& d = kDefaults;
     tune(encoder->qmin, s.video_qmin, d.video_qmin);
     tune(encoder->qmax, s.video_qmax, d.video_qmax);
@@ -186,10 +193,7 @@ void set_rate_control(AVCodecContext* encoder, const Settings& s, bool own_tunin
 }
 
 void set_analysis(AVCodecContext* encoder, const Settings& s, bool own_tuning) {
-    auto tune = [own_tuning](auto& field, auto value, auto default_value) {
-        if (!own_tuning || value != default_value)
-            field = value;
-    };
+    const Tuner tune{own_tuning};
     const Settings& d = kDefaults;
     tune(encoder->mb_decision, s.mb_decision, d.mb_decision);
     tune(encoder->mb_cmp, s.mb_cmp, d.mb_cmp);

@@ -3,7 +3,33 @@
  *
  * engine_run() never ends the process. Where a console converter of this kind would exit,
  * the engine unwinds, releases everything it opened and returns one of the negative
- * results below; a console front end turns them into exit statuses. */
+ * results below; a console front end turns them into exit statuses.
+ *
+ * Names and fields the media libraries changed, and what the engine uses instead (the
+ * mappings live in library_names.cpp and encoder_setup.cpp):
+ *   -f singlejpeg            the "mjpeg" writer; one frame written is one baseline JPEG
+ *   -f psp, mp4, mov         default video codec MPEG-4 Part 2 where the library now picks
+ *                            an outside H.264 encoder
+ *   -vcodec xvid             the library's "mpeg4" encoder
+ *   mp3lame, faac, x264,     the codecs "mp3", "aac", "h264", "amrnb", "amrwb"
+ *   amr_nb, amr_wb
+ *   JPEG pixel formats       yuv420p/422p/444p become the full-range yuvj formats
+ *   -muxab, -muxvb           the streams' codec parameters (bit_rate) of a "psp" file,
+ *                            set after the encoders are opened, where its writer reads them
+ *   -muxrate, -muxpreload    the writer's "muxrate" and "preload" options, when it has them
+ *   -r with 1001000 terms    reduced to time base terms of at most 65535
+ *   coding options now kept  -lmin, -lmax, -qsquish, -rc_eq, -rc_init_cplx, -ibias, -pbias,
+ *   among the encoders' own  -lelim, -celim, -preme, -sc_threshold, -nr, -qns, -error, -ps,
+ *   options                  -coder, -context, -pred, -skip_*, -umv, -aiv, -obmc, -ssm,
+ *                            -part, -alt, -scan_offset; -qprd, -cbp, -naq, -mv0, -sgop as
+ *                            "mpv_flags"; set only on encoders that have them
+ *   -me                      "zero" and "x1" as such, the other methods as "epzs"
+ *   -img, -vd, -ad, -gd,     parsed, checked and kept; the library has no such parameter
+ *   -me_threshold,           now (-er: the decoder's error resilience level; -deinterlace:
+ *   -mb_threshold, -noout,   pictures go through unchanged, the library's picture
+ *   -er, -vismv, -deinterlace deinterlacer is gone)
+ *   outside encoders (lib*)  keep their own tuning for every rate-control and analysis
+ *                            setting that the command line left at its default */
 #pragma once
 
 #include <stdint.h>
