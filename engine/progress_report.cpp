@@ -4,6 +4,7 @@
 #include "engine/progress_state.h"
 #include "engine/settings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
@@ -64,7 +65,10 @@ int64_t first_output_size() {
     if (state.outputs.empty())
         return 0;
     AVIOContext* pb = state.outputs[0]->context->pb;
-    return pb ? avio_tell(pb) : 0;
+    if (!pb)
+        return 0;
+    // A trailer may have moved the position back to patch the header.
+    return std::max(avio_tell(pb), avio_size(pb));
 }
 
 bool report_due(bool is_last) {

@@ -82,10 +82,7 @@ const MessageMap* CMessageBoxDlg::GetMessageMap() const {
                                     OnCommand(kFirstButton, &CMessageBoxDlg::OnFirstButton),
                                     OnCommand(kSecondButton, &CMessageBoxDlg::OnSecondButton),
                                 });
-    // The close button's id differs between the programs.
-    static const MessageMap ripper(&map, {OnCommand(1052, &CMessageBoxDlg::OnSecondButton)});
-    static const MessageMap converter(&map, {OnCommand(1004, &CMessageBoxDlg::OnSecondButton)});
-    return m_layout.closeId == 1052 ? &ripper : &converter;
+    return &map;
 }
 
 bool CMessageBoxDlg::HasTwoButtons() const {
@@ -180,8 +177,14 @@ void CMessageBoxDlg::OnCancel() {
     OnSecondButton();
 }
 
-// Closed by any other way than its buttons, Enter or Escape: Cancel.
 LRESULT CMessageBoxDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // The close button's id differs between the programs, so it is not in the table.
+    if (message == WM_COMMAND && LOWORD(wParam) == m_layout.closeId &&
+        HIWORD(wParam) == BN_CLICKED) {
+        OnSecondButton();
+        return 0;
+    }
+    // Closed by any other way than its buttons, Enter or Escape: Cancel.
     if (message == WM_CLOSE) {
         Finish(IDCANCEL);
         return 0;

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <poll.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +24,16 @@ void poll_console(void*) {
         engine_request_stop();
 }
 
+// True when an input reads standard input, which then cannot carry the "q".
+bool reads_standard_input(int argc, char** argv) {
+    for (int i = 1; i < argc; i++) {
+        std::string_view arg = argv[i];
+        if (arg == "-" || arg.starts_with("pipe:") || arg == "/dev/stdin")
+            return true;
+    }
+    return false;
+}
+
 int exit_status(int result) {
     switch (result) {
     case ENGINE_RESULT_EXIT:
@@ -38,6 +49,7 @@ int exit_status(int result) {
 
 int main(int argc, char** argv) {
     engine_set_progress_callback(show_report, nullptr);
-    engine_set_message_pump(poll_console, nullptr);
+    if (!reads_standard_input(argc, argv))
+        engine_set_message_pump(poll_console, nullptr);
     return exit_status(engine_run(argc, argv));
 }
