@@ -1,10 +1,24 @@
 #include "converter/conversion_queue.h"
 
+#include "converter/progress_text.h"
 #include "runner/delete_file.h"
 #include "runner/stop_cleanup.h"
 
 #include <algorithm>
 #include <filesystem>
+
+namespace {
+
+// True when the device's output file would be the item's own source file.
+bool WritesOverSource(const SourceItem& item, const std::string& outputDir,
+                      const ConversionChoices& choices) {
+    std::string output =
+        outputDir + OutputText(item, choices.device, choices.type3gp, choices.listPosition);
+    std::error_code error;
+    return std::filesystem::equivalent(item.sourcePath, output, error) && !error;
+}
+
+} // namespace
 
 ConversionQueue::ConversionQueue(ConversionSession& session)
     : m_session(session), m_runner(session), m_pipelines(session, m_runner) {}
@@ -45,12 +59,20 @@ bool ConversionQueue::ConvertItem(int index) {
     ConversionSession& s = m_session;
     s.currentItem = index;
     s.itemStartTick = MonotonicMilliseconds();
+    ConversionChoices choices = s.host.Choices();
+    if (WritesOverSource(s.items[index], s.outputDir, choices)) {
+        // An .mpg source converted for the Xbox into its own folder, say: the converter would
+        // truncate the file it reads.
+        s.items[index].status = kStatusCanceled;
+        s.host.RedrawItem(index);
+        return true;
+    }
     if (s.items[index].needsIntermediate == 1 && m_firstPass) {
         m_firstPass(index);
         if (s.cancelRequested)
             return false;
     }
-    m_pipelines.Run(s.host.Choices());
+    m_pipelines.Run(choices);
     if (s.cancelRequested) {
         DeleteStopFiles(); // again: a step may have written them after the Stop
         return false;

@@ -108,6 +108,57 @@ std::function<bool(int)> NumberTaken(const ConversionSession& session) {
     };
 }
 
+const std::vector<std::string>& Titles(const ProfileChooser& chooser, int device) {
+    return device == kDeviceIpod ? chooser.CustomTitles() : chooser.ListTitles();
+}
+
+int Selection(const ProfileChooser& chooser, int device) {
+    return device == kDeviceIpod ? chooser.CustomSelection() : chooser.ListSelection();
+}
+
+// Loads the device's profiles and applies --profile; false (with a message) when there is
+// nothing to choose from or the choice is out of range.
+bool ChooseProfile(ProfileChooser& chooser, const Options& options, const std::string& toolDir,
+                   std::ostream& err) {
+    if (options.device == kDevice3gp)
+        chooser.Select3gpType(options.type3gp);
+    chooser.SelectDevice(options.device);
+    std::size_t count = Titles(chooser, options.device).size();
+    if (count == 0) {
+        err << "pellox: no profiles in " << toolDir
+            << ProfileFileName(ProfileFileIndex(options.device, options.type3gp)) << "\n";
+        return false;
+    }
+    if (options.profile > static_cast<int>(count)) {
+        err << "pellox: there are " << count << " profiles\n";
+        return false;
+    }
+    if (options.profile > 0 && options.device == kDeviceIpod)
+        chooser.SetCustomSelection(options.profile - 1);
+    else if (options.profile > 0)
+        chooser.SetListSelection(options.profile - 1);
+    return true;
+}
+
+ConversionChoices ChoicesOf(const ProfileChooser& chooser, const Options& options) {
+    ConversionChoices choices;
+    choices.device = options.device;
+    choices.type3gp = options.type3gp;
+    choices.listPosition = chooser.ListSelection();
+    choices.custom.profile = chooser.CustomSelection();
+    return choices;
+}
+
+void AddSources(ConversionSession& session, const std::vector<std::string>& files) {
+    for (const std::string& file : files) {
+        std::string path = fs::absolute(file).lexically_normal().string();
+        int number = DrawFileNumber(std::time(nullptr), NumberTaken(session));
+        SourceItem item = NewSourceItem(path, MediaDuration(path), number);
+        item.needsIntermediate = 0; // without the video control the converter reads it directly
+        session.items.push_back(std::move(item));
+    }
+}
+
 } // namespace
 
 bool IsConvertCommand(const std::vector<std::string>& args) {
@@ -122,53 +173,24 @@ int RunConvertCommand(const std::vector<std::string>& args, const std::string& t
     std::optional<Options> options = ParseOptions(args, err);
     if (!options)
         return kUsageError;
-
     CIniReader reader;
     ProfileChooser chooser(reader, toolDir);
-    if (options->device == kDevice3gp)
-        chooser.Select3gpType(options->type3gp);
-    chooser.SelectDevice(options->device);
-    bool custom = options->device == kDeviceIpod;
-    const std::vector<std::string>& titles = custom ? chooser.CustomTitles() : chooser.ListTitles();
-    if (titles.empty()) {
-        err << "pellox: no profiles in " << toolDir
-            << ProfileFileName(ProfileFileIndex(options->device, options->type3gp)) << "\n";
-        return 1;
-    }
-    if (options->profile > 0) {
-        if (options->profile > static_cast<int>(titles.size())) {
-            err << "pellox: there are " << titles.size() << " profiles\n";
-            return kUsageError;
-        }
-        chooser.SetListSelection(options->profile - 1);
-        chooser.SetCustomSelection(options->profile - 1);
-    }
-    int selected = custom ? chooser.CustomSelection() : chooser.ListSelection();
+    if (!ChooseProfile(chooser, *options, toolDir, err))
+        return kUsageError;
     if (options->list) {
-        ListProfiles(titles, selected, out);
+        ListProfiles(Titles(chooser, options->device), Selection(chooser, options->device), out);
         return 0;
     }
-    if (selected < 0) {
+    if (Selection(chooser, options->device) < 0) {
         err << "pellox: the profile file names no default profile; choose one with --profile\n";
         return kUsageError;
     }
 
-    ConversionChoices choices;
-    choices.device = options->device;
-    choices.type3gp = options->type3gp;
-    choices.listPosition = chooser.ListSelection();
-    choices.custom.profile = chooser.CustomSelection();
-    CommandLineHost host(out, choices);
+    CommandLineHost host(out, ChoicesOf(chooser, *options));
     ConversionSession session(host, toolDir);
     session.outputDir = FolderPath(options->outputDir);
     session.programFolders = programFolders;
-    for (const std::string& file : options->files) {
-        std::string path = fs::absolute(file).lexically_normal().string();
-        int number = DrawFileNumber(std::time(nullptr), NumberTaken(session));
-        SourceItem item = NewSourceItem(path, MediaDuration(path), number);
-        item.needsIntermediate = 0; // without the video control the converter reads it directly
-        session.items.push_back(std::move(item));
-    }
+    AddSources(session, options->files);
 
     ConversionQueue queue(session);
     host.Attach(session, [&queue] { queue.StopConversion(); });

@@ -64,45 +64,53 @@ const Variable* VariableAt(std::string_view word, std::size_t at,
     return nullptr;
 }
 
+// Fills one word's variables into the builder; true when the word held nothing but
+// splitting variables.
+bool FillWord(std::string_view word, const std::vector<Variable>& variables,
+              ArgumentBuilder& builder) {
+    bool onlySplitting = true;
+    std::size_t literalStart = 0;
+    for (std::size_t i = 0; i < word.size();) {
+        const Variable* variable = word[i] == '$' ? VariableAt(word, i, variables) : nullptr;
+        if (!variable) {
+            ++i;
+            continue;
+        }
+        if (i > literalStart) {
+            builder.Text(word.substr(literalStart, i - literalStart));
+            onlySplitting = false;
+        }
+        if (variable->splits) {
+            builder.Splitting(variable->value);
+        } else {
+            builder.Text(variable->value);
+            onlySplitting = false;
+        }
+        i += variable->name.size();
+        literalStart = i;
+    }
+    if (literalStart < word.size() || word.empty()) {
+        builder.Text(word.substr(literalStart));
+        onlySplitting = false;
+    }
+    builder.Close();
+    return onlySplitting;
+}
+
+bool IsOptionWord(std::string_view word) {
+    return word.size() > 1 && word[0] == '-' && word.find('$') == std::string_view::npos;
+}
+
 CommandArgs Fill(const std::string& commandTemplate, const std::vector<Variable>& variables) {
     ArgumentBuilder builder;
     bool previousWasOption = false;
     for (const std::string& word : SplitCommandLine(commandTemplate)) {
         std::size_t before = builder.Count();
-        bool onlySplitting = true;
-        std::size_t literalStart = 0;
-        std::size_t i = 0;
-        while (i < word.size()) {
-            const Variable* variable = word[i] == '$' ? VariableAt(word, i, variables) : nullptr;
-            if (!variable) {
-                ++i;
-                continue;
-            }
-            if (i > literalStart) {
-                builder.Text(std::string_view(word).substr(literalStart, i - literalStart));
-                onlySplitting = false;
-            }
-            if (variable->splits) {
-                builder.Splitting(variable->value);
-            } else {
-                builder.Text(variable->value);
-                onlySplitting = false;
-            }
-            i += variable->name.size();
-            literalStart = i;
-        }
-        if (literalStart < word.size() || word.empty()) {
-            builder.Text(std::string_view(word).substr(literalStart));
-            onlySplitting = false;
-        }
-        builder.Close();
-
+        bool onlySplitting = FillWord(word, variables, builder);
         bool blank = builder.Count() == before;
         if (blank && onlySplitting && previousWasOption)
-            builder.DropLast();
-        bool isLiteral = literalStart == 0;
-        previousWasOption =
-            isLiteral && builder.Count() == before + 1 && word.size() > 1 && word[0] == '-';
+            builder.DropLast(); // "-ss $START" without a start
+        previousWasOption = IsOptionWord(word) && builder.Count() == before + 1;
     }
     return builder.Take();
 }
@@ -110,12 +118,15 @@ CommandArgs Fill(const std::string& commandTemplate, const std::vector<Variable>
 std::vector<Variable> CommonVariables(const SourceItem& item, const ExpansionContext& context,
                                       std::string start, std::string length,
                                       std::string outputFile) {
-    return {
-        {"$INPUT_FILE", InputFile(item), false},        {"$START", std::move(start), true},
-        {"$LENGTH", std::move(length), true},           {"$TITLE", item.title, false},
-        {"$TIMESTAMP", Timestamp(context.now), false},  {"$OUTPUT_DIR", context.outputDir, false},
-        {"$OUTPUT_FILE", std::move(outputFile), false},
-    };
+    std::vector<Variable> variables;
+    variables.push_back({"$INPUT_FILE", InputFile(item), false});
+    variables.push_back({"$START", std::move(start), true});
+    variables.push_back({"$LENGTH", std::move(length), true});
+    variables.push_back({"$TITLE", item.title, false});
+    variables.push_back({"$TIMESTAMP", Timestamp(context.now), false});
+    variables.push_back({"$OUTPUT_DIR", context.outputDir, false});
+    variables.push_back({"$OUTPUT_FILE", std::move(outputFile), false});
+    return variables;
 }
 
 } // namespace

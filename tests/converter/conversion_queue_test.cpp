@@ -159,6 +159,18 @@ TEST_F(ConversionQueueTest, OnlyTickedItemsAreConverted) {
     EXPECT_EQ(session.items[1].finished, 0);
 }
 
+TEST_F(ConversionQueueTest, SourceInTheOutputFolderIsNotWrittenOver) {
+    host.choices.device = kDeviceXbox;
+    WriteProfile("Xbox_Profile.ini", {Step("$TITLE")});
+    Touch("clip.mpg");
+    session.items[0].sourcePath = Out("clip.mpg");
+    AddItem("other");
+    queue.ConvertQueue();
+    EXPECT_EQ(RunLabels(), Labels{"other"});
+    EXPECT_EQ(session.items[0].status, kStatusCanceled);
+    EXPECT_EQ(session.items[1].finished, 1);
+}
+
 TEST_F(ConversionQueueTest, StartNeedsATickedItemAndAnOutputFolder) {
     session.items[0].checked = false;
     queue.ConvertQueue();
