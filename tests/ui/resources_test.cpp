@@ -53,6 +53,7 @@ TEST(Resources, PicturesHaveTheirPixelSizesAndIconsKeepTheirAlpha) {
         {false, 179, {16, 16}},  {false, 180, {113, 13}},  {false, 169, {16, 67}},
         {false, 162, {67, 16}},  {false, 190, {348, 176}}, {true, 129, {32, 32}},
         {true, 132, {32, 32}},   {true, 157, {16, 16}},    {true, 158, {16, 16}},
+        {true, 137, {48, 48}},   {true, 147, {64, 64}},    {true, 188, {20, 20}},
     };
     for (const Case& c : cases) {
         const QPixmap pixmap = c.icon ? LoadIcon(c.id) : LoadBitmap(c.id);
