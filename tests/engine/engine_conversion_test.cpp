@@ -335,6 +335,17 @@ TEST(Options, FirstPassLogAndVideoStatisticsFiles) {
     EXPECT_TRUE(probeMedia((folder / "pass2.avi").string()).ok);
 }
 
+TEST(BadInput, MoreThanTwentyInputsAreRefused) {
+    std::vector<std::string> args = {"-v", "-1"};
+    for (int i = 0; i < 21; i++)
+        args.insert(args.end(), {"-i", clip("no-audio.mpg")});
+    args.push_back(output("many.avi"));
+    CapturedMessages captured;
+    EXPECT_EQ(run_engine(args), ENGINE_RESULT_EXIT);
+    EXPECT_NE(captured.errors().find("A>Too many input files (at most 20)\n"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(output("many.avi")));
+}
+
 TEST(BadInput, UnreadableFilesGiveTheirMessageAndNoConversion) {
     std::string empty = output("empty.mpg");
     std::ofstream(empty).close();

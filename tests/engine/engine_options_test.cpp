@@ -252,6 +252,16 @@ TEST(Maps, MoreThanTwentyAreRefused) {
     }
 }
 
+TEST(Files, MoreThanTwentyOutputsAreRefused) {
+    std::vector<std::string> args;
+    for (int i = 0; i < 21; i++)
+        args.insert(args.end(), {"-f", "null", "out" + std::to_string(i)});
+    CapturedMessages captured;
+    EXPECT_EQ(run_engine(args), ENGINE_RESULT_EXIT);
+    EXPECT_NE(captured.errors().find("A>Too many output files (at most 20)\n"), std::string::npos)
+        << captured.errors();
+}
+
 TEST(Values, ScaledAndDurationValues) {
     ASSERT_EQ(parse_engine({"-b",       "896",  "-ab",        "112",
                             "-bufsize", "224",  "-muxvb",     "768",
