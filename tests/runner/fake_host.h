@@ -2,6 +2,7 @@
 
 #include "runner/conversion_session.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
