@@ -91,7 +91,7 @@ void ProcessRunner::ReadConverterOutput() {
         ssize_t count = ReadChunk(m_outputFd, buffer);
         if (count <= 0) {
             // The end of the output (the converter has ended) is not an error.
-            if (count < 0 && errno != EPIPE)
+            if (count < 0)
                 LogApiError("ReadFile", errno);
             break;
         }
