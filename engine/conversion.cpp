@@ -39,11 +39,13 @@ int frame_limit(const OutputStream& ost) {
 // Seconds of output produced: frames for video, samples taken in for encoded audio (those
 // waiting for a whole encoder frame included), the written packets otherwise.
 double output_time(const OutputStream& ost) {
+    if (!ost.encoding_needed)
+        return ost.mux_time;
     if (ost.encoder->codec_type == AVMEDIA_TYPE_VIDEO) {
         AVRational tb = ost.encoder->time_base;
         return static_cast<double>(ost.sync_opts) * tb.num / tb.den;
     }
-    if (ost.encoding_needed && ost.audio_fifo)
+    if (ost.audio_fifo)
         return static_cast<double>(ost.sync_opts + av_audio_fifo_size(ost.audio_fifo)) /
                ost.encoder->sample_rate;
     return ost.mux_time;

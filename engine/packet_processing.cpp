@@ -142,7 +142,8 @@ void output_video(Conversion& c, InputStream& ist, AVFrame* frame) {
     });
 }
 
-void copy_packet(Conversion& c, InputStream& ist, const AVPacket* packet) {
+// Without a decoder, the time moves on by the packet's own length.
+void advance_copied_time(InputStream& ist) {
     AVCodecParameters* par = ist.stream->codecpar;
     if (par->codec_type == AVMEDIA_TYPE_AUDIO && par->sample_rate && par->frame_size)
         ist.next_pts +=
@@ -151,6 +152,13 @@ void copy_packet(Conversion& c, InputStream& ist, const AVPacket* packet) {
     else if (par->codec_type == AVMEDIA_TYPE_VIDEO && ist.frame_rate.num > 0 && ist.frame_rate.den)
         ist.next_pts += av_rescale(1000000, ist.frame_rate.den, ist.frame_rate.num);
     pace_native_rate(ist);
+}
+
+// Writes the packet for every output stream that copies `ist`.
+void copy_packet(Conversion& c, InputStream& ist, const AVPacket* packet) {
+    AVCodecParameters* par = ist.stream->codecpar;
+    if (!ist.decoding_needed)
+        advance_copied_time(ist);
     if (before_start_offset(ist))
         return;
     int64_t offset = av_rescale_q(c.input_files[ist.file_index].opened->ts_offset, AV_TIME_BASE_Q,
@@ -239,6 +247,8 @@ int process_packet(Conversion& c, InputStream& ist, AVPacket* packet) {
             copy_packet(c, ist, packet);
         return 0;
     }
+    if (packet)
+        copy_packet(c, ist, packet);
     if (decode_and_output(c, ist, packet) < 0)
         return -1;
     if (!packet)
