@@ -12,7 +12,7 @@ using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
 
-constexpr UINT WM_SETTEXT = 0x000C;
+constexpr UINT WM_SETTEXT = 0x000C; // lParam: const QString*
 constexpr UINT WM_CLOSE = 0x0010;
 constexpr UINT WM_SYSCOLORCHANGE = 0x0015;
 constexpr UINT WM_CANCELMODE = 0x001F;

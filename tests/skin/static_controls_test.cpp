@@ -77,8 +77,10 @@ TEST_F(StaticControlsTest, GroupBoxDrawsItsCaptionAndFrameItself) {
 }
 
 TEST_F(StaticControlsTest, ColourEditPaintsItsBackgroundAndLimitsTyping) {
-    ControlTable::Create(&parent, {Control<CColorEdit>(1107, "", QRect(10, 10, 60, 20))});
+    ControlTable::Create(&parent, {Control<CColorEdit>(1107, "10001", QRect(10, 10, 60, 20))});
     auto* edit = parent.Item<CColorEdit>(1107);
+    EXPECT_EQ(edit->Editor()->text(), "10001");
+    edit->SetWindowText("");
     edit->SetBkColor(QColor(180, 180, 180));
     edit->SetLimitText(5);
     EXPECT_EQ(Shot(edit).pixel(55, 10), qRgb(180, 180, 180));
