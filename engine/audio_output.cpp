@@ -143,7 +143,9 @@ void do_audio_out(Conversion& c, OutputStream& ost, InputStream& ist, uint8_t* b
     int in_samples = size / (2 * ist.last_channels);
     const uint8_t* data = block;
     int samples = in_samples;
-    if (ost.audio_resample && ost.audio_resampler) {
+    if (ost.audio_resample && !ost.audio_resampler)
+        return;
+    if (ost.audio_resample) {
         std::vector<uint8_t>& out = resample_buffer();
         int capacity = static_cast<int>(out.size()) / (2 * output_channels(ost));
         uint8_t* out_planes[1] = {out.data()};

@@ -375,7 +375,8 @@ void setup_audio_resampling(OutputStream& ost, int in_rate, int in_channels) {
     ost.audio_resample = enc->ch_layout.nb_channels != in_channels || enc->sample_rate != in_rate ||
                          settings().audio_sync_method > 1;
     swr_free(&ost.audio_resampler);
-    if (!ost.audio_resample)
+    // Until the decoder has told the input's format there is nothing to set up.
+    if (!ost.audio_resample || in_rate <= 0 || in_channels <= 0)
         return;
     AVChannelLayout in_layout;
     av_channel_layout_default(&in_layout, in_channels);

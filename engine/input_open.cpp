@@ -144,8 +144,10 @@ void take_streams(OpenedInput& input, Settings& s) {
         decoder->thread_count = s.threads;
         switch (stream->codecpar->codec_type) {
         case AVMEDIA_TYPE_AUDIO:
-            s.audio_sample_rate = decoder->sample_rate;
-            s.audio_channels = decoder->ch_layout.nb_channels;
+            if (decoder->sample_rate > 0)
+                s.audio_sample_rate = decoder->sample_rate;
+            if (decoder->ch_layout.nb_channels > 0)
+                s.audio_channels = decoder->ch_layout.nb_channels;
             if (s.audio_disable)
                 stream->discard = AVDISCARD_ALL;
             break;
