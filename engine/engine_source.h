@@ -13,8 +13,10 @@ namespace engine {
 class EngineSource {
 public:
     virtual ~EngineSource() = default;
-    // Adds the source's streams to `context` (avformat_new_stream, with codec parameters,
-    // time base and frame rates filled). Returns 0 or a negative AVERROR code.
+    // Adds the source's streams to `context` (avformat_new_stream) with their codec
+    // parameters (decoders are found by codec_id), time base, r_frame_rate and avg_frame_rate
+    // for video, and start_time where known; context->start_time, when set, is the input's
+    // time 0. Returns 0 or a negative AVERROR code. The engine never probes a source.
     virtual int open(AVFormatContext* context) = 0;
     // Fills `packet` with the next packet (stream_index, pts/dts in the stream's time base).
     // Returns 0, AVERROR_EOF at the end, or another negative AVERROR code.
