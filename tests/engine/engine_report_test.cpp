@@ -184,6 +184,86 @@ TEST_F(Reporting, RegisteredSourceServesItsPath) {
     EXPECT_EQ(indices[0], 0);
 }
 
+// One MP2 audio stream whose packets come from one file, then from another at another rate.
+class SplicedAudioSource : public engine::EngineSource {
+public:
+    SplicedAudioSource(std::string first, std::string second)
+        : paths_{std::move(first), std::move(second)} {}
+    int open(AVFormatContext* context) override {
+        for (int i = 0; i < 2; i++) {
+            int result = avformat_open_input(&inner_[i], paths_[i].c_str(), nullptr, nullptr);
+            if (result < 0 || (result = avformat_find_stream_info(inner_[i], nullptr)) < 0)
+                return result;
+        }
+        AVStream* stream = avformat_new_stream(context, nullptr);
+        avcodec_parameters_copy(stream->codecpar, inner_[0]->streams[0]->codecpar);
+        stream->time_base = inner_[0]->streams[0]->time_base;
+        return 0;
+    }
+    int read_packet(AVPacket* packet) override {
+        AVRational base = inner_[0]->streams[0]->time_base;
+        if (current_ == 0) {
+            if (av_read_frame(inner_[0], packet) == 0) {
+                end_ = std::max(end_, packet->pts + packet->duration);
+                return 0;
+            }
+            current_ = 1;
+        }
+        int result = av_read_frame(inner_[1], packet);
+        if (result == 0) {
+            av_packet_rescale_ts(packet, inner_[1]->streams[0]->time_base, base);
+            packet->pts += end_;
+            packet->dts += end_;
+        }
+        return result;
+    }
+    void close() override {
+        avformat_close_input(&inner_[0]);
+        avformat_close_input(&inner_[1]);
+    }
+
+private:
+    std::string paths_[2];
+    AVFormatContext* inner_[2] = {};
+    int current_ = 0;
+    int64_t end_ = 0;
+};
+
+std::string make_tone_file(const std::string& name, const char* rate) {
+    std::string path = output(name);
+    std::string command = std::string(DRAVIK_BINARY_DIR) +
+                          "/tools/mkmedia/mkmedia --format mp2 --vcodec none --acodec mp2 "
+                          "--duration 1 --sample-rate " +
+                          rate + " " + path + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? path : std::string();
+}
+
+TEST_F(Reporting, AudioRateChangeMidStreamIsResampledFromThenOn) {
+    std::string first = make_tone_file("first.mp2", "48000");
+    std::string second = make_tone_file("second.mp2", "44100");
+    ASSERT_FALSE(first.empty() || second.empty());
+    SplicedAudioSource source(first, second);
+    std::string name = output("spliced.avs");
+    engine::register_source(name, &source);
+    std::string out = output("spliced.mp4");
+    int result = run_engine({"-i", name, "-ar", "48000", "-ac", "2", out});
+    engine::register_source(name, nullptr);
+    ASSERT_EQ(result, ENGINE_RESULT_DONE) << captured.errors();
+    const std::string notice = "\nChanged audio rate : sample_rate:44100  channels:2\n";
+    size_t at = captured.errors().find(notice);
+    EXPECT_NE(at, std::string::npos) << captured.errors();
+    EXPECT_EQ(captured.errors().find(notice, at + 1), std::string::npos);
+    MediaInfo info = probeMedia(out);
+    ASSERT_TRUE(info.ok);
+    const StreamInfo* audio = info.stream(StreamKind::Audio);
+    ASSERT_TRUE(audio);
+    EXPECT_EQ(audio->sampleRate, 48000);
+    EXPECT_NEAR(audio->duration, 2.0, 0.1);
+    ToneReading late = estimateTone(out, 0, 1.3, 0.5);
+    ASSERT_TRUE(late.ok) << late.error;
+    EXPECT_NEAR(late.frequency, 440, 5);
+}
+
 TEST(FrontEnd, ShowsStatusLinesAndStopsOnQ) {
     std::string out = output("console.mp4");
     std::string err = output("console.err");
