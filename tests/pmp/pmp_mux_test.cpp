@@ -1,0 +1,154 @@
+// The PMP writer, checked by reading its files back with the media library's PMP reader.
+
+#include "tests/support/media_probe.h"
+#include "tests/support/test_environment.h"
+#include "tools/pmp-mux/pmp_muxer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace {
+
+using testsupport::StreamKind;
+
+std::string clip(const std::string& name) {
+    return std::string(DRAVIK_TEST_MEDIA_DIR) + "/" + name;
+}
+
+std::string homeFile(const std::string& name) {
+    return testsupport::testHome() + "/" + name;
+}
+
+// Writes a clip with mkmedia into the test's home folder; empty on failure.
+std::string makeClip(const std::string& name, const std::string& options) {
+    std::string path = homeFile(name);
+    std::string command = std::string(DRAVIK_BINARY_DIR) + "/tools/mkmedia/mkmedia " + options +
+                          " " + path + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0 ? path : std::string();
+}
+
+std::string fileContents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+struct MuxCase {
+    const char* name;
+    const char* video; // fixture clip
+    const char* audio;
+    const char* videoCodec;
+    const char* audioCodec;
+};
+
+class PmpReadBack : public testing::TestWithParam<MuxCase> {};
+
+TEST_P(PmpReadBack, StreamsSizesFramesAndPicturesMatchTheSources) {
+    const MuxCase& c = GetParam();
+    std::string output = homeFile(std::string(c.name) + ".pmp");
+    std::string error;
+    ASSERT_TRUE(muxPmp(clip(c.video), clip(c.audio), output, error)) << error;
+
+    auto source = testsupport::probeMedia(clip(c.video));
+    auto sourceAudio = testsupport::probeMedia(clip(c.audio));
+    auto pmp = testsupport::probeMedia(output);
+    ASSERT_TRUE(pmp.ok) << pmp.error;
+    EXPECT_EQ(pmp.container, "pmp");
+    ASSERT_EQ(pmp.count(StreamKind::Video), 1);
+    ASSERT_EQ(pmp.count(StreamKind::Audio), 1);
+    const auto* video = pmp.stream(StreamKind::Video);
+    const auto* audio = pmp.stream(StreamKind::Audio);
+    EXPECT_EQ(video->codec, c.videoCodec);
+    EXPECT_EQ(video->width, 320);
+    EXPECT_EQ(video->height, 240);
+    EXPECT_NEAR(video->frameRate, 25, 0.01);
+    EXPECT_EQ(video->frameCount, source.stream(StreamKind::Video)->frameCount);
+    EXPECT_EQ(audio->codec, c.audioCodec);
+    EXPECT_EQ(audio->sampleRate, sourceAudio.stream(StreamKind::Audio)->sampleRate);
+    EXPECT_EQ(audio->channels, 2);
+
+    EXPECT_EQ(testsupport::readFrameIndices(output, 6), (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    auto tone = testsupport::estimateTone(output, 0, 0.5, 1.0);
+    ASSERT_TRUE(tone.ok) << tone.error;
+    EXPECT_NEAR(tone.frequency, 440, 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, PmpReadBack,
+    testing::Values(MuxCase{"mpeg4_mp3_avi", "mpeg4-mp3.avi", "mpeg4-mp3.avi", "mpeg4", "mp3"},
+                    // MP4 keeps the MPEG-4 configuration and the AAC setup out of the frames.
+                    MuxCase{"mpeg4_aac_mp4", "mpeg4-aac.mp4", "mpeg4-aac.mp4", "mpeg4", "aac"},
+                    MuxCase{"h264_aac_mov", "h264-aac.mov", "h264-aac.mov", "h264", "aac"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The converter's own shape: an AVI holding the video and a separate MP3, here one whose
+// audio ends a second before the pictures, so the last packets carry silent audio frames.
+TEST(PmpMux, SeparateVideoAndShorterMp3AtNtscRate) {
+    std::string video = makeClip("video.avi", "--vcodec mpeg4 --acodec none --rate 30000/1001");
+    std::string audio =
+        makeClip("audio.mp3", "--format mp3 --vcodec none --acodec libmp3lame --duration 1");
+    ASSERT_FALSE(video.empty() || audio.empty());
+    std::string output = homeFile("separate.pmp");
+    std::string error;
+    ASSERT_TRUE(muxPmp(video, audio, output, error)) << error;
+
+    auto pmp = testsupport::probeMedia(output);
+    ASSERT_TRUE(pmp.ok) << pmp.error;
+    const auto* picture = pmp.stream(StreamKind::Video);
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->frameCount, 60);
+    EXPECT_NEAR(picture->frameRate, 30000.0 / 1001, 0.01);
+    auto indices = testsupport::readFrameIndices(output, 60);
+    ASSERT_EQ(indices.size(), 60u);
+    EXPECT_EQ(indices.front(), 0);
+    EXPECT_EQ(indices.back(), 59);
+    auto tone = testsupport::estimateTone(output, 0, 0.2, 0.6);
+    ASSERT_TRUE(tone.ok) << tone.error;
+    EXPECT_NEAR(tone.frequency, 440, 5);
+    auto silence = testsupport::estimateTone(output, 0, 1.1, 0.4);
+    ASSERT_TRUE(silence.ok) << silence.error;
+    EXPECT_LT(silence.rms, 0.01);
+}
+
+TEST(PmpMux, InputsItCannotUseLeaveTheOutputAsItWas) {
+    std::string output = homeFile("kept.pmp");
+    std::ofstream(output) << "earlier movie";
+    struct Case {
+        std::string video, audio, message;
+    } cases[] = {
+        {homeFile("missing.avi"), clip("mpeg4-mp3.avi"), "missing.avi"},
+        {clip("mpeg4-mp3.avi"), homeFile("missing.mp3"), "missing.mp3"},
+        {clip("wmv2-wmav2.wmv"), clip("mpeg4-mp3.avi"), "not MPEG-4 Part 2 or H.264"},
+        {clip("mpeg4-mp3.avi"), clip("wmv2-wmav2.wmv"), "not MP3 or AAC"},
+        {clip("mpeg4-mp3.avi"), clip("no-audio.mpg"), "no audio stream"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(muxPmp(c.video, c.audio, output, error)) << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    EXPECT_EQ(fileContents(output), "earlier movie");
+    for (const auto& entry : std::filesystem::directory_iterator(testsupport::testHome()))
+        EXPECT_EQ(entry.path().filename().string().find("kept.pmp."), std::string::npos)
+            << "left behind: " << entry.path();
+}
+
+TEST(PmpMuxProgram, MissingInputFailsWithAMessageAndNoFile) {
+    std::string output = homeFile("never.pmp");
+    std::string messages = homeFile("messages.txt");
+    std::string command = std::string(DRAVIK_BINARY_DIR) + "/tools/pmp-mux/pmp-mux " +
+                          homeFile("absent_temp.avi") + " " + clip("mpeg4-mp3.avi") + " " + output +
+                          " 2>" + messages;
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(fileContents(messages).find("pmp-mux: cannot read " + homeFile("absent_temp.avi")),
+              std::string::npos)
+        << fileContents(messages);
+    EXPECT_FALSE(std::filesystem::exists(output));
+}
+
+} // namespace
