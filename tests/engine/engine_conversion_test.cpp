@@ -11,18 +11,12 @@
 #include <gtest/gtest.h>
 
 using enginetest::CapturedMessages;
+using enginetest::clip;
+using enginetest::output;
 using enginetest::run_engine;
 using namespace testsupport;
 
 namespace {
-
-std::string clip(const char* name) {
-    return std::string(DRAVIK_TEST_MEDIA_DIR) + "/" + name;
-}
-
-std::string output(const std::string& name) {
-    return (std::filesystem::path(testHome()) / name).string();
-}
 
 // The ripper's movie vector, with the figures of its default preset.
 std::vector<std::string> movie_vector(const std::string& in, const std::string& out,
@@ -218,6 +212,13 @@ TEST(PictureWork, FixAspectBandsArePaintedWithThePadColour) {
     ASSERT_TRUE(video);
     EXPECT_EQ(video->width, 480);
     EXPECT_EQ(video->height, 272);
+    // FF0000 is Y 76, U 85, V 255; the left band is 36 pixels wide.
+    enginetest::Yuv band = enginetest::first_picture_pixel(out, 10, 136);
+    EXPECT_NEAR(band.y, 76, 8);
+    EXPECT_NEAR(band.u, 85, 8);
+    EXPECT_NEAR(band.v, 255, 8);
+    enginetest::Yuv picture = enginetest::first_picture_pixel(out, 240, 20);
+    EXPECT_NEAR(picture.u, 128, 8);
     std::vector<int> indices = readFrameIndices(out, 1);
     ASSERT_EQ(indices.size(), 1u);
     EXPECT_EQ(indices[0], 0);

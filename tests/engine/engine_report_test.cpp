@@ -17,19 +17,14 @@ extern "C" {
 }
 
 using enginetest::CapturedMessages;
+using enginetest::clip;
+using enginetest::output;
 using enginetest::run_engine;
 using namespace testsupport;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string clip(const char* name) {
-    return std::string(DRAVIK_TEST_MEDIA_DIR) + "/" + name;
-}
-std::string output(const std::string& name) {
-    return (std::filesystem::path(testHome()) / name).string();
-}
 
 struct Calls {
     std::vector<double> seconds; // since the run started

@@ -48,4 +48,15 @@ int run_engine(std::vector<std::string> args);
 // engine::testing::parse_only over `args`.
 int parse_engine(std::initializer_list<std::string> args);
 
+// A generated clip of the media fixture.
+std::string clip(const char* name);
+// A path in this test process's private folder.
+std::string output(const std::string& name);
+
+struct Yuv {
+    int y = -1, u = -1, v = -1;
+};
+// The colour at (x, y) of the first picture of the first video stream in `path`.
+Yuv first_picture_pixel(const std::string& path, int x, int y);
+
 } // namespace enginetest
