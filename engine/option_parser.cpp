@@ -32,6 +32,8 @@ void parse_arguments(int argc, char** argv) {
     int index = 1;
     while (index < argc) {
         const char* arg = argv[index++];
+        if (!arg)
+            return;
         if (arg[0] != '-' || arg[1] == '\0') {
             create_output_file(arg);
             continue;

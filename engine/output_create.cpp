@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -138,8 +139,14 @@ void set_text(AVFormatContext* context, const char* key, const std::string& text
 
 void set_metadata(AVFormatContext* context) {
     const Settings& s = settings();
-    if (s.timestamp)
-        av_dict_set_int(&context->metadata, "creation_time", s.timestamp, 0);
+    if (s.timestamp) {
+        // The writers read the creation time as an ISO 8601 date.
+        time_t seconds = static_cast<time_t>(s.timestamp);
+        struct tm utc;
+        char text[32];
+        if (gmtime_r(&seconds, &utc) && strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc))
+            av_dict_set(&context->metadata, "creation_time", text, 0);
+    }
     set_text(context, "title", s.title);
     set_text(context, "author", s.author);
     set_text(context, "copyright", s.copyright);
