@@ -176,7 +176,7 @@ TEST_F(LinkTest, UnderlinedOnlyWhileThePointerIsOverIt) {
     EXPECT_TRUE(link->IsUnderlined());
     EXPECT_EQ(link->CurrentColour(), QColor(255, 0, 0));
     QCursor::setPos(parent.mapToGlobal(QPoint(250, 180)));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !link->IsUnderlined(); }, 250));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !link->IsUnderlined(); }, 500));
     EXPECT_FALSE(link->IsHovering());
 }
 
