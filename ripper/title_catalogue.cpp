@@ -1,6 +1,7 @@
 #include "ripper/title_catalogue.h"
 
 #include "platform/volumes.h"
+#include "profiles/time_text.h"
 #include "ripper/disc_library.h"
 #include "ripper/ripper_ui.h"
 
@@ -25,12 +26,6 @@ std::string rangeText(double start, double end) {
 
 } // namespace
 
-std::string TimeText(double seconds) {
-    long long n = seconds > 0 ? static_cast<long long>(seconds) : 0;
-    char text[32];
-    std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", n / 3600, n % 3600 / 60, n % 60);
-    return text;
-}
 
 CTitleCatalogue::CTitleCatalogue(IDiscLibrary& library, IMessageBox& messages,
                                  IRipperDialogs& dialogs)

@@ -66,9 +66,6 @@ struct SliderState {
     double high = 0;
 };
 
-// "%02d:%02d:%02d" of the whole seconds.
-std::string TimeText(double seconds);
-
 class CTitleCatalogue {
 public:
     CTitleCatalogue(IDiscLibrary& library, IMessageBox& messages, IRipperDialogs& dialogs);

@@ -151,10 +151,3 @@ TEST_F(CatalogueTest, SelectingAndRangingRows) {
     EXPECT_DOUBLE_EQ(catalogue.Rows()[2].start, 50);
     EXPECT_EQ(catalogue.SelectedRow(), 2);
 }
-
-TEST(TimeText, TruncatesToWholeSeconds) {
-    EXPECT_EQ(TimeText(0), "00:00:00");
-    EXPECT_EQ(TimeText(59.99), "00:00:59");
-    EXPECT_EQ(TimeText(3723.5), "01:02:03");
-    EXPECT_EQ(TimeText(360000), "100:00:00");
-}
