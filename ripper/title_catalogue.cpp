@@ -26,7 +26,6 @@ std::string rangeText(double start, double end) {
 
 } // namespace
 
-
 CTitleCatalogue::CTitleCatalogue(IDiscLibrary& library, IMessageBox& messages,
                                  IRipperDialogs& dialogs)
     : m_library(library), m_messages(messages), m_dialogs(dialogs) {}

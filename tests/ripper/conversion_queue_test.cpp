@@ -29,7 +29,8 @@ struct QueueTest : testing::Test {
     CEngineJob job{engine, registry, UserCacheFolder() + "/dravik/video.avs"};
     CConversionQueue queue{catalogue, settings, job, ui, ui, ui};
     std::string disc = UserConfigFolder() + "/disc/";
-    std::string out = UserDataFolder() + "/out/";
+    std::string out = UserDataFolder() + "/" +
+                      testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
     std::vector<EngineRun> runs;
 
     QueueTest() {
