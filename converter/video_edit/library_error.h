@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+// The media library's text for an error code.
+std::string LibraryErrorText(int code);

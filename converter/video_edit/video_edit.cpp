@@ -1,0 +1,104 @@
+#include "converter/video_edit/video_edit.h"
+
+#include <algorithm>
+#include <cstdio>
+
+CVideoEdit::CVideoEdit()
+    : videoCompressors_(CCompressorCollection::Video()),
+      audioCompressors_(CCompressorCollection::Audio()) {}
+
+CVideoEdit::~CVideoEdit() = default; // an unfinished file is closed by its writer
+
+double CVideoEdit::Duration(const std::string& path) const {
+    CClipSource clip;
+    std::string error;
+    return clip.Open(path, error) ? clip.Duration() : 0;
+}
+
+void CVideoEdit::Reset() {
+    Stop();
+    clip_.reset();
+    settings_ = WriteSettings();
+    error_.clear();
+}
+
+bool CVideoEdit::LoadRange(const std::string& path, double begin, double end, bool) {
+    clip_.reset();
+    error_.clear();
+    auto clip = std::make_unique<CClipSource>();
+    if (!clip->Open(path, error_))
+        return false;
+    double length = clip->Duration();
+    begin_ = std::max(begin, 0.0);
+    end_ = length > 0 ? std::min(end, length) : end;
+    if (end_ <= begin_) {
+        error_ = "the range of " + path + " holds nothing to write";
+        return false;
+    }
+    clip_ = std::move(clip);
+    return true;
+}
+
+bool CVideoEdit::CompleteRange(const std::string& path, double begin, double end) {
+    if (clip_ && clip_->Path() == path && begin_ == std::max(begin, 0.0))
+        return true;
+    return LoadRange(path, begin, end, true);
+}
+
+bool CVideoEdit::Write(const std::string& path) {
+    Stop();
+    if (!clip_) {
+        if (error_.empty())
+            error_ = "no clip is loaded";
+        return false;
+    }
+    // The writer takes the clip: a second write needs the range loaded again.
+    auto writer = std::make_unique<CRangeWriter>(std::move(clip_), begin_, end_);
+    error_.clear();
+    if (!writer->Open(path, settings_, Encoders(), error_))
+        return false;
+    writer_ = std::move(writer);
+    return true;
+}
+
+bool CVideoEdit::Step() {
+    if (!writer_ || raisingEvents_)
+        return writer_ != nullptr;
+    CRangeWriter::StepResult result = writer_->Step();
+    double position = writer_->Position();
+    double length = writer_->Length();
+    if (result != CRangeWriter::StepResult::Running)
+        FinishWriting();
+    // A handler may call Stop or Reset; nothing below touches the writer.
+    raisingEvents_ = true;
+    if (listener_) {
+        listener_->OnWriteProgress(result == CRangeWriter::StepResult::Running ? position : length,
+                                   length);
+        if (result != CRangeWriter::StepResult::Running)
+            listener_->OnWriteComplete();
+    }
+    raisingEvents_ = false;
+    return writer_ != nullptr;
+}
+
+void CVideoEdit::Stop() {
+    if (writer_) {
+        writer_->Close();
+        FinishWriting();
+    }
+}
+
+void CVideoEdit::FinishWriting() {
+    if (!writer_->Error().empty())
+        error_ = writer_->Error();
+    writer_.reset();
+}
+
+EncoderChoice CVideoEdit::Encoders() const {
+    EncoderChoice choice;
+    if (settings_.videoCompression)
+        choice.video = videoCompressors_.Encoder(settings_.videoCompressor);
+    if (settings_.audioCompression)
+        choice.audio = audioCompressors_.Encoder(settings_.audioCompressor);
+    return choice;
+}

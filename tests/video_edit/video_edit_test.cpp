@@ -1,0 +1,224 @@
+// The video control's writer: lengths, compressors, and ranges written to AVI and MPEG files
+// in steps, read back with the media library.
+
+#include "converter/video_edit/video_edit.h"
+#include "tests/support/media_probe.h"
+#include "tests/support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace {
+
+using testsupport::StreamKind;
+
+std::string clip(const std::string& name) {
+    return std::string(DRAVIK_TEST_MEDIA_DIR) + "/" + name;
+}
+
+std::string homeFile(const std::string& name) {
+    return testsupport::testHome() + "/" + name;
+}
+
+// The last entry whose name contains `text`, as the first pass picks compressors; -1 for none.
+int lastContaining(const CCompressorCollection& collection, const std::string& text) {
+    int found = -1;
+    for (int i = 0; i < collection.Count(); ++i)
+        if (collection.Name(i).find(text) != std::string::npos)
+            found = i;
+    return found;
+}
+
+struct Recorder : IVideoEditEvents {
+    std::vector<double> positions;
+    std::vector<double> durations;
+    int completions = 0;
+    std::function<void()> onProgress;
+
+    void OnWriteProgress(double position, double duration) override {
+        positions.push_back(position);
+        durations.push_back(duration);
+        if (onProgress)
+            onProgress();
+    }
+    void OnWriteComplete() override { ++completions; }
+};
+
+// The properties the first pass sets when both compressors are found.
+void useMpeg4V3AndMp3(CVideoEdit& edit) {
+    edit.Reset();
+    edit.SetWidth(320);
+    edit.SetHeight(240);
+    edit.SetBitsPerPixel(24);
+    edit.SetFrameRate(25.0);
+    edit.SetQuality(8);
+    edit.SetVideoCompressionEnabled(true);
+    edit.SetVideoCompressor(
+        lastContaining(edit.VideoCompressors(), "Microsoft MPEG-4 Video Codec V3"));
+    edit.SetAudioCompressionEnabled(true);
+    edit.SetAudioCompressor(lastContaining(edit.AudioCompressors(), "MPEG Layer-3"));
+}
+
+// Steps until the writer is done, as the owner's event loop would; the step count is capped
+// so a writer that never ends fails the test instead of hanging it.
+int stepToTheEnd(CVideoEdit& edit) {
+    int steps = 0;
+    while (edit.Step() && steps < 10000)
+        ++steps;
+    return steps;
+}
+
+TEST(VideoEdit, DurationOfFiles) {
+    std::ofstream(homeFile("noise.rm")) << "not a movie at all";
+    CVideoEdit edit;
+    EXPECT_NEAR(edit.Duration(clip("mpeg4-mp3.avi")), 2.0, 0.1);
+    EXPECT_NEAR(edit.Duration(clip("rv10-ac3.rm")), 2.0, 0.1);
+    EXPECT_NEAR(edit.Duration(clip("dvd-ntsc.mpg")), 10.0, 0.2);
+    EXPECT_EQ(edit.Duration(homeFile("absent.avi")), 0);
+    EXPECT_EQ(edit.Duration(homeFile("noise.rm")), 0);
+}
+
+TEST(VideoEdit, CompressorsCarryTheNamesTheFirstPassLooksFor) {
+    CVideoEdit edit;
+    const auto& video = edit.VideoCompressors();
+    const auto& audio = edit.AudioCompressors();
+    int v3 = lastContaining(video, "Microsoft MPEG-4 Video Codec V3");
+    ASSERT_GE(v3, 0);
+    EXPECT_STREQ(video.Encoder(v3), "msmpeg4");
+    int mp3 = lastContaining(audio, "MPEG Layer-3");
+    ASSERT_GE(mp3, 0);
+    EXPECT_STREQ(audio.Encoder(mp3), "libmp3lame");
+    // "IMA ADPCM" contains "PCM" too: plain PCM must be the last such name.
+    int pcm = lastContaining(audio, "PCM");
+    ASSERT_GE(pcm, 0);
+    EXPECT_EQ(audio.Name(pcm), "PCM");
+    EXPECT_EQ(video.Name(video.Count()), "");
+    EXPECT_EQ(audio.Encoder(-1), nullptr);
+}
+
+TEST(VideoEdit, RealMediaRangeBecomesMpeg4V3AndMp3Avi) {
+    CVideoEdit edit;
+    Recorder events;
+    edit.SetListener(&events);
+    useMpeg4V3AndMp3(edit);
+    std::string source = clip("rv10-ac3.rm");
+    ASSERT_TRUE(edit.LoadRange(source, 0.5, 1.5, false)) << edit.LastError();
+    ASSERT_TRUE(edit.CompleteRange(source, 0.5, 1.5)) << edit.LastError();
+    std::string output = homeFile("_12345.avi");
+    ASSERT_TRUE(edit.Write(output)) << edit.LastError();
+    stepToTheEnd(edit);
+
+    EXPECT_EQ(events.completions, 1);
+    ASSERT_GE(events.positions.size(), 3u) << "written in one piece";
+    EXPECT_TRUE(std::is_sorted(events.positions.begin(), events.positions.end()));
+    EXPECT_LT(events.positions.front(), 0.5);
+    EXPECT_DOUBLE_EQ(events.positions.back(), 1.0);
+    EXPECT_DOUBLE_EQ(events.durations.back(), 1.0);
+    EXPECT_TRUE(edit.LastError().empty()) << edit.LastError();
+
+    auto info = testsupport::probeMedia(output);
+    ASSERT_TRUE(info.ok) << info.error;
+    EXPECT_EQ(info.container, "avi");
+    const auto* video = info.stream(StreamKind::Video);
+    const auto* audio = info.stream(StreamKind::Audio);
+    ASSERT_TRUE(video && audio);
+    EXPECT_EQ(video->codec, "msmpeg4v3");
+    EXPECT_EQ(video->width, 320);
+    EXPECT_EQ(video->height, 240);
+    EXPECT_NEAR(video->frameRate, 25, 0.01);
+    EXPECT_EQ(video->frameCount, 25);
+    EXPECT_EQ(audio->codec, "mp3");
+    EXPECT_NEAR(audio->duration, 1.0, 0.1);
+    auto indices = testsupport::readFrameIndices(output, 25);
+    ASSERT_EQ(indices.size(), 25u);
+    EXPECT_NEAR(indices.front(), 12, 1); // 0.5 s into a 25 fps clip
+    EXPECT_NEAR(indices.back(), 36, 1);
+}
+
+TEST(VideoEdit, WithoutCompressorsTheRangeBecomesAnMpegFile) {
+    CVideoEdit edit;
+    Recorder events;
+    edit.SetListener(&events);
+    edit.Reset();
+    edit.SetWidth(320);
+    edit.SetHeight(240);
+    edit.SetFrameRate(23.976);
+    edit.SetQuality(6);
+    ASSERT_TRUE(edit.LoadRange(clip("mpeg4-mp3.avi"), 0, 2, false)) << edit.LastError();
+    std::string output = homeFile("_23456.mpg");
+    ASSERT_TRUE(edit.Write(output)) << edit.LastError();
+    stepToTheEnd(edit);
+    EXPECT_EQ(events.completions, 1);
+
+    auto info = testsupport::probeMedia(output);
+    ASSERT_TRUE(info.ok) << info.error;
+    EXPECT_EQ(info.container, "mpeg");
+    ASSERT_TRUE(info.stream(StreamKind::Video) && info.stream(StreamKind::Audio));
+    EXPECT_EQ(info.stream(StreamKind::Video)->codec, "mpeg1video");
+    EXPECT_NEAR(info.stream(StreamKind::Video)->frameRate, 24000.0 / 1001, 0.01);
+    EXPECT_EQ(info.stream(StreamKind::Audio)->codec, "mp2");
+    EXPECT_NEAR(info.duration, 2.0, 0.15);
+}
+
+// The first pass stops the control from its progress handler when the user cancels.
+TEST(VideoEdit, StopInTheMiddleLeavesAPlayableFile) {
+    CVideoEdit edit;
+    Recorder events;
+    edit.SetListener(&events);
+    events.onProgress = [&] {
+        if (events.positions.size() == 2)
+            edit.Stop();
+    };
+    useMpeg4V3AndMp3(edit);
+    ASSERT_TRUE(edit.LoadRange(clip("mpeg4-mp3.avi"), 0, 2, false)) << edit.LastError();
+    std::string output = homeFile("stopped.avi");
+    ASSERT_TRUE(edit.Write(output)) << edit.LastError();
+    stepToTheEnd(edit);
+
+    EXPECT_EQ(events.positions.size(), 2u);
+    EXPECT_EQ(events.completions, 0);
+    EXPECT_FALSE(edit.IsWriting());
+    auto info = testsupport::probeMedia(output);
+    ASSERT_TRUE(info.ok) << info.error;
+    const auto* video = info.stream(StreamKind::Video);
+    ASSERT_NE(video, nullptr);
+    EXPECT_GT(video->frameCount, 0);
+    EXPECT_LT(video->frameCount, 50);
+    auto indices = testsupport::readFrameIndices(output, int(video->frameCount));
+    ASSERT_EQ(indices.size(), size_t(video->frameCount));
+    EXPECT_TRUE(std::is_sorted(indices.begin(), indices.end()));
+    EXPECT_EQ(indices.front(), 0);
+    // The source's second picture comes a frame late, so the first one shows twice.
+    EXPECT_NEAR(indices.back(), video->frameCount - 1, 1);
+    EXPECT_NEAR(video->duration, events.positions.back() + 0.04, 0.05);
+}
+
+TEST(VideoEdit, RealMediaTheLibraryCannotDecodeFailsClearly) {
+    std::ifstream whole(clip("rv10-ac3.rm"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+    std::ofstream(homeFile("cut.rm"), std::ios::binary) << bytes.substr(0, 300);
+    std::ofstream(homeFile("noise.rmvb"), std::ios::binary) << ".RMF but nothing after it";
+
+    for (const char* name : {"cut.rm", "noise.rmvb", "absent.rm"}) {
+        SCOPED_TRACE(name);
+        CVideoEdit edit;
+        Recorder events;
+        edit.SetListener(&events);
+        useMpeg4V3AndMp3(edit);
+        std::string source = homeFile(name);
+        EXPECT_FALSE(edit.LoadRange(source, 0, 2, false));
+        EXPECT_NE(edit.LastError().find(source), std::string::npos) << edit.LastError();
+        EXPECT_FALSE(edit.CompleteRange(source, 0, 2));
+        std::string output = homeFile("never.avi");
+        EXPECT_FALSE(edit.Write(output));
+        EXPECT_FALSE(edit.Step());
+        EXPECT_FALSE(std::filesystem::exists(output));
+        EXPECT_TRUE(events.positions.empty());
+        EXPECT_EQ(events.completions, 0);
+    }
+}
+
+} // namespace
