@@ -64,6 +64,10 @@ double CClipSource::Duration() const {
     return input_ && input_->duration > 0 ? double(input_->duration) / AV_TIME_BASE : 0;
 }
 
+AVRational CClipSource::VideoFrameRate() const {
+    return av_guess_frame_rate(input_, const_cast<AVStream*>(videoStream_), nullptr);
+}
+
 void CClipSource::SeekTo(double seconds) {
     int64_t start = input_->start_time != AV_NOPTS_VALUE ? input_->start_time : 0;
     int64_t target = start + static_cast<int64_t>(seconds * AV_TIME_BASE);

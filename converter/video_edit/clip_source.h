@@ -31,6 +31,7 @@ public:
     const std::string& Path() const { return path_; }
     double Duration() const; // seconds, 0 when the file does not say
     const AVCodecContext* VideoDecoder() const { return video_; }
+    AVRational VideoFrameRate() const; // the source's own, {0, 1} when unknown
     const AVCodecContext* AudioDecoder() const { return audio_; } // nullptr without sound
 
     // Moves to the last key picture at or before `seconds`.

@@ -21,9 +21,7 @@ bool CRangeWriter::Open(const std::string& path, const WriteSettings& settings,
         closed_ = true;
         return false;
     }
-    const AVCodecContext* decoder = source_->VideoDecoder();
-    AVRational sourceRate = decoder->framerate;
-    if (!video_.Open(output_, encoders.video, settings, sourceRate, error))
+    if (!video_.Open(output_, encoders.video, settings, source_->VideoFrameRate(), error))
         return closed_ = true, false;
     if (source_->AudioDecoder()) {
         audio_ = std::make_unique<CAudioTrackWriter>();

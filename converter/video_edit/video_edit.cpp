@@ -28,21 +28,26 @@ bool CVideoEdit::LoadRange(const std::string& path, double begin, double end, bo
     auto clip = std::make_unique<CClipSource>();
     if (!clip->Open(path, error_))
         return false;
-    double length = clip->Duration();
-    begin_ = std::max(begin, 0.0);
-    end_ = length > 0 ? std::min(end, length) : end;
-    if (end_ <= begin_) {
-        error_ = "the range of " + path + " holds nothing to write";
-        return false;
-    }
     clip_ = std::move(clip);
-    return true;
+    return SetRange(begin, end);
 }
 
 bool CVideoEdit::CompleteRange(const std::string& path, double begin, double end) {
-    if (clip_ && clip_->Path() == path && begin_ == std::max(begin, 0.0))
-        return true;
+    if (clip_ && clip_->Path() == path)
+        return SetRange(begin, end);
     return LoadRange(path, begin, end, true);
+}
+
+// Takes begin .. end of the loaded clip, cut to its length; an empty range unloads it.
+bool CVideoEdit::SetRange(double begin, double end) {
+    double length = clip_->Duration();
+    begin_ = std::max(begin, 0.0);
+    end_ = length > 0 ? std::min(end, length) : end;
+    if (end_ > begin_)
+        return true;
+    error_ = "the range of " + clip_->Path() + " holds nothing to write";
+    clip_.reset();
+    return false;
 }
 
 bool CVideoEdit::Write(const std::string& path) {

@@ -61,6 +61,7 @@ public:
     const WriteSettings& Settings() const { return settings_; }
 
 private:
+    bool SetRange(double begin, double end);
     EncoderChoice Encoders() const;
     void FinishWriting();
 

@@ -33,6 +33,7 @@ int QuantiserFor(int quality) {
 } // namespace
 
 CVideoTrackWriter::~CVideoTrackWriter() {
+    av_frame_free(&pending_);
     av_frame_free(&current_);
     sws_freeContext(scaler_);
 }
@@ -59,7 +60,8 @@ bool CVideoTrackWriter::Open(AVFormatContext* output, const char* encoder,
     if (!encoder_.Open(error))
         return false;
     current_ = av_frame_alloc();
-    if (!current_) {
+    pending_ = av_frame_alloc();
+    if (!current_ || !pending_) {
         error = "out of memory";
         return false;
     }
@@ -87,7 +89,12 @@ bool CVideoTrackWriter::Push(const AVFrame* picture, double seconds, double leng
     }
     currentSeconds_ = seconds;
     hasCurrent_ = true;
-    return Scale(picture, error);
+    av_frame_unref(pending_);
+    if (av_frame_ref(pending_, picture) < 0) {
+        error = "out of memory";
+        return false;
+    }
+    return true;
 }
 
 bool CVideoTrackWriter::Finish(double length, std::string& error) {
@@ -105,6 +112,8 @@ double CVideoTrackWriter::Position() const {
 // Writes the current picture at every output time before `seconds`.
 bool CVideoTrackWriter::FillUntil(double seconds, std::string& error) {
     while (written_ * av_q2d(av_inv_q(rate_)) < seconds - 1e-6) {
+        if (pending_->buf[0] && !ScalePending(error))
+            return false;
         current_->pts = written_++;
         if (!encoder_.Send(current_, error))
             return false;
@@ -112,7 +121,8 @@ bool CVideoTrackWriter::FillUntil(double seconds, std::string& error) {
     return true;
 }
 
-bool CVideoTrackWriter::Scale(const AVFrame* picture, std::string& error) {
+bool CVideoTrackWriter::ScalePending(std::string& error) {
+    const AVFrame* picture = pending_;
     scaler_ = sws_getCachedContext(scaler_, picture->width, picture->height,
                                    static_cast<AVPixelFormat>(picture->format), current_->width,
                                    current_->height, static_cast<AVPixelFormat>(current_->format),
@@ -124,5 +134,6 @@ bool CVideoTrackWriter::Scale(const AVFrame* picture, std::string& error) {
     }
     sws_scale(scaler_, picture->data, picture->linesize, 0, picture->height, current_->data,
               current_->linesize);
+    av_frame_unref(pending_);
     return true;
 }

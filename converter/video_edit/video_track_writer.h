@@ -32,11 +32,14 @@ public:
 
 private:
     bool FillUntil(double seconds, std::string& error);
-    bool Scale(const AVFrame* picture, std::string& error);
+    bool ScalePending(std::string& error);
 
     CEncoderStream encoder_;
     SwsContext* scaler_ = nullptr;
-    AVFrame* current_ = nullptr; // the last picture, scaled, waiting for its output times
+    // The last picture as decoded (a reference, scaled only once an output time needs it, so
+    // pictures that are dropped cost nothing) and scaled.
+    AVFrame* pending_ = nullptr;
+    AVFrame* current_ = nullptr;
     bool hasCurrent_ = false;
     double currentSeconds_ = 0;
     double sourceFrameSeconds_ = 0.04;

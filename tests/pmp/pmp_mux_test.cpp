@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -84,14 +85,27 @@ INSTANTIATE_TEST_SUITE_P(
                     MuxCase{"h264_aac_mov", "h264-aac.mov", "h264-aac.mov", "h264", "aac"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The converter's own shape: an AVI holding the video and a separate MP3, here one whose
-// audio ends a second before the pictures, so the last packets carry silent audio frames.
-TEST(PmpMux, SeparateVideoAndShorterMp3AtNtscRate) {
-    std::string video = makeClip("video.avi", "--vcodec mpeg4 --acodec none --rate 30000/1001");
-    std::string audio =
-        makeClip("audio.mp3", "--format mp3 --vcodec none --acodec libmp3lame --duration 1");
+// The converter's own shape: the video and the sound in separate files, here with sound that
+// ends a second before the pictures, so the last packets carry silent audio frames.
+struct SeparateCase {
+    const char* name;
+    const char* video; // file name and mkmedia options
+    const char* audio;
+    const char* videoOptions;
+    const char* audioOptions;
+    double frameRate;
+    double silenceFrom; // a window inside the silent frames
+    double silenceLength;
+};
+
+class PmpSeparateStreams : public testing::TestWithParam<SeparateCase> {};
+
+TEST_P(PmpSeparateStreams, ShorterAudioIsFilledWithSilence) {
+    const SeparateCase& c = GetParam();
+    std::string video = makeClip(c.video, c.videoOptions);
+    std::string audio = makeClip(c.audio, c.audioOptions);
     ASSERT_FALSE(video.empty() || audio.empty());
-    std::string output = homeFile("separate.pmp");
+    std::string output = homeFile(std::string(c.name) + ".pmp");
     std::string error;
     ASSERT_TRUE(muxPmp(video, audio, output, error)) << error;
 
@@ -99,19 +113,31 @@ TEST(PmpMux, SeparateVideoAndShorterMp3AtNtscRate) {
     ASSERT_TRUE(pmp.ok) << pmp.error;
     const auto* picture = pmp.stream(StreamKind::Video);
     ASSERT_NE(picture, nullptr);
-    EXPECT_EQ(picture->frameCount, 60);
-    EXPECT_NEAR(picture->frameRate, 30000.0 / 1001, 0.01);
-    auto indices = testsupport::readFrameIndices(output, 60);
-    ASSERT_EQ(indices.size(), 60u);
+    int frames = static_cast<int>(std::lround(2 * c.frameRate));
+    EXPECT_EQ(picture->frameCount, frames);
+    EXPECT_NEAR(picture->frameRate, c.frameRate, 0.01);
+    auto indices = testsupport::readFrameIndices(output, frames);
+    ASSERT_EQ(indices.size(), size_t(frames));
     EXPECT_EQ(indices.front(), 0);
-    EXPECT_EQ(indices.back(), 59);
+    EXPECT_EQ(indices.back(), frames - 1);
     auto tone = testsupport::estimateTone(output, 0, 0.2, 0.6);
     ASSERT_TRUE(tone.ok) << tone.error;
     EXPECT_NEAR(tone.frequency, 440, 5);
-    auto silence = testsupport::estimateTone(output, 0, 1.1, 0.4);
+    auto silence = testsupport::estimateTone(output, 0, c.silenceFrom, c.silenceLength);
     ASSERT_TRUE(silence.ok) << silence.error;
     EXPECT_LT(silence.rms, 0.01);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pipelines, PmpSeparateStreams,
+    testing::Values(SeparateCase{"mpeg4_mp3", "video.avi", "audio.mp3",
+                                 "--vcodec mpeg4 --acodec none --rate 30000/1001",
+                                 "--format mp3 --vcodec none --acodec libmp3lame --duration 1",
+                                 30000.0 / 1001, 1.1, 0.3},
+                    SeparateCase{
+                        "h264_aac", "video.mp4", "audio.aac", "--vcodec libx264 --acodec none",
+                        "--format adts --vcodec none --acodec aac --duration 1", 25, 1.06, 0.08}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PmpMux, InputsItCannotUseLeaveTheOutputAsItWas) {
     std::string output = homeFile("kept.pmp");

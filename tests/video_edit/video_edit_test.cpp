@@ -221,4 +221,29 @@ TEST(VideoEdit, RealMediaTheLibraryCannotDecodeFailsClearly) {
     }
 }
 
+TEST(VideoEdit, WritesThatCannotStartLeaveNoFile) {
+    struct Case {
+        const char* output;
+        bool mpeg4V3;
+        double begin, end;
+        const char* message;
+    } cases[] = {
+        {"missing-folder/_1.avi", true, 0, 2, "cannot write"},
+        {"_2.mpg", true, 0, 2, "cannot be stored in a mpeg file"},
+        {"_3.avi", true, 2.5, 3, "holds nothing to write"}, // past the end of a 2 s clip
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output);
+        CVideoEdit edit;
+        if (c.mpeg4V3)
+            useMpeg4V3AndMp3(edit);
+        edit.LoadRange(clip("mpeg4-mp3.avi"), c.begin, c.end, false);
+        std::string output = homeFile(c.output);
+        EXPECT_FALSE(edit.Write(output));
+        EXPECT_NE(edit.LastError().find(c.message), std::string::npos) << edit.LastError();
+        EXPECT_FALSE(edit.IsWriting());
+        EXPECT_FALSE(std::filesystem::exists(output));
+    }
+}
+
 } // namespace
