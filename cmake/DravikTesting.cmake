@@ -28,9 +28,12 @@ function(dravik_add_gtest name)
     DRAVIK_TEST_MEDIA_DIR="${DRAVIK_TEST_MEDIA_DIR}"
     DRAVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DRAVIK_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  set(props LABELS "${T_LABELS}")
+  # Property values that are lists must reach the discovered tests as one argument each.
+  string(REPLACE ";" "\\;" labels "${T_LABELS}")
+  string(REPLACE ";" "\\;" fixtures "${T_FIXTURES}")
+  set(props LABELS "${labels}")
   if(T_FIXTURES)
-    list(APPEND props FIXTURES_REQUIRED "${T_FIXTURES}")
+    list(APPEND props FIXTURES_REQUIRED "${fixtures}")
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -3,7 +3,7 @@
 #include "profiles/command_template.h"
 #include "profiles/device_table.h"
 #include "profiles/format_text.h"
-#include "profiles/time_text.h"
+#include "platform/time_text.h"
 
 namespace {
 

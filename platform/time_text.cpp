@@ -1,4 +1,4 @@
-#include "profiles/time_text.h"
+#include "platform/time_text.h"
 
 #include "profiles/format_text.h"
 

@@ -2,7 +2,7 @@
 
 #include "profiles/device_table.h"
 #include "profiles/format_text.h"
-#include "profiles/time_text.h"
+#include "platform/time_text.h"
 
 #include <string_view>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "ripper/title_catalogue.h"
 
 #include "platform/volumes.h"
-#include "profiles/time_text.h"
+#include "platform/time_text.h"
 #include "ripper/disc_library.h"
 #include "ripper/ripper_ui.h"
 
