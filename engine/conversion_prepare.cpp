@@ -86,11 +86,23 @@ void allocate_picture_pool(OutputStream& ost) {
     ost.work_picture = av_frame_alloc();
 }
 
+// AC-3 and DTS decoders mix down to fewer channels themselves.
+bool ask_decoder_to_downmix(InputStream& ist, int channels) {
+    AVCodecID id = ist.decoder->codec_id;
+    if (id != AV_CODEC_ID_AC3 && id != AV_CODEC_ID_EAC3 && id != AV_CODEC_ID_DTS)
+        return false;
+    AVChannelLayout layout;
+    av_channel_layout_default(&layout, channels);
+    return av_opt_set_chlayout(ist.decoder, "downmix", &layout, AV_OPT_SEARCH_CHILDREN) >= 0;
+}
+
 void setup_audio_work(OutputStream& ost, InputStream& ist) {
-    ost.audio_fifo = av_audio_fifo_alloc(AV_SAMPLE_FMT_S16, ost.encoder->ch_layout.nb_channels,
-                                         kFifoBytes / (2 * ost.encoder->ch_layout.nb_channels));
+    int channels = ost.encoder->ch_layout.nb_channels;
+    ost.audio_fifo = av_audio_fifo_alloc(AV_SAMPLE_FMT_S16, channels, kFifoBytes / (2 * channels));
     ist.last_sample_rate = ist.decoder->sample_rate;
     ist.last_channels = ist.decoder->ch_layout.nb_channels;
+    if (ist.last_channels > channels && ask_decoder_to_downmix(ist, channels))
+        ist.last_channels = channels;
     setup_audio_resampling(ost, ist.last_sample_rate, ist.last_channels);
 }
 

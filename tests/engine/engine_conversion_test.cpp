@@ -260,6 +260,21 @@ TEST(Audio, VolumeAndResamplingToMono) {
     EXPECT_EQ(info.count(StreamKind::Video), 0);
 }
 
+TEST(Audio, SixChannelAc3IsMixedDownByItsDecoder) {
+    std::string out = output("downmix.mp4");
+    CapturedMessages captured;
+    ASSERT_EQ(run_engine({"-i", clip("ac3-6ch.mpg"), "-vn", "-ac", "2", "-ar", "48000", out}),
+              ENGINE_RESULT_DONE)
+        << captured.errors();
+    EXPECT_EQ(captured.errors().find("Changed audio rate"), std::string::npos);
+    MediaInfo info = probeMedia(out);
+    ASSERT_TRUE(info.stream(StreamKind::Audio));
+    EXPECT_EQ(info.stream(StreamKind::Audio)->channels, 2);
+    ToneReading reading = estimateTone(out, 0, 0.5, 1.0);
+    ASSERT_TRUE(reading.ok) << reading.error;
+    EXPECT_NEAR(reading.frequency, 440, 5);
+}
+
 TEST(Streams, CopyMapsAndSecondInput) {
     std::string out = output("copy.avi");
     CapturedMessages captured;
