@@ -16,13 +16,11 @@ AVRational FrameRateOf(double framesPerSecond) {
 
 namespace {
 
+// The encoder's picture format nearest to the decoders' usual 4:2:0.
 AVPixelFormat PictureFormatFor(const AVCodec* codec) {
     if (!codec->pix_fmts)
         return AV_PIX_FMT_YUV420P;
-    for (const AVPixelFormat* format = codec->pix_fmts; *format != AV_PIX_FMT_NONE; ++format)
-        if (*format == AV_PIX_FMT_YUV420P)
-            return *format;
-    return codec->pix_fmts[0];
+    return avcodec_find_best_pix_fmt_of_list(codec->pix_fmts, AV_PIX_FMT_YUV420P, 0, nullptr);
 }
 
 // Quality 10 codes every picture at the finest quantiser, 0 at the coarsest.

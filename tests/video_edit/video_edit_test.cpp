@@ -221,6 +221,29 @@ TEST(VideoEdit, RealMediaTheLibraryCannotDecodeFailsClearly) {
     }
 }
 
+TEST(VideoEdit, RealMediaCutShortWritesWhatItHoldsAndCompletes) {
+    std::ifstream whole(clip("rv10-ac3.rm"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), {});
+    std::string source = homeFile("half.rm");
+    std::ofstream(source, std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+
+    CVideoEdit edit;
+    Recorder events;
+    edit.SetListener(&events);
+    useMpeg4V3AndMp3(edit);
+    ASSERT_TRUE(edit.LoadRange(source, 0, 2, false)) << edit.LastError();
+    std::string output = homeFile("half.avi");
+    ASSERT_TRUE(edit.Write(output)) << edit.LastError();
+    stepToTheEnd(edit);
+
+    EXPECT_EQ(events.completions, 1);
+    auto info = testsupport::probeMedia(output);
+    ASSERT_TRUE(info.ok) << info.error;
+    ASSERT_NE(info.stream(StreamKind::Video), nullptr);
+    EXPECT_GT(info.stream(StreamKind::Video)->frameCount, 10);
+    EXPECT_LT(info.stream(StreamKind::Video)->frameCount, 45);
+}
+
 TEST(VideoEdit, WritesThatCannotStartLeaveNoFile) {
     struct Case {
         const char* output;
