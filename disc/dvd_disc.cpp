@@ -2,6 +2,7 @@
 
 #include "disc/dvd_stream_names.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <dvdread/dvd_reader.h>
@@ -51,7 +52,21 @@ int audioStreamId(int format, int number) {
     }
 }
 
-void readCells(const pgc_t& pgc, DvdTitle& title, std::vector<double>& cellStarts) {
+// The video object units of the title set that begin inside [first, last].
+std::vector<uint32_t> vobusIn(const vobu_admap_t* map, uint32_t first, uint32_t last) {
+    std::vector<uint32_t> sectors;
+    if (!map || !map->vobu_start_sectors || map->last_byte < VOBU_ADMAP_SIZE)
+        return sectors;
+    size_t count = (map->last_byte + 1 - VOBU_ADMAP_SIZE) / 4;
+    const uint32_t* begin = map->vobu_start_sectors;
+    for (const uint32_t* s = std::lower_bound(begin, begin + count, first);
+         s != begin + count && *s <= last; ++s)
+        sectors.push_back(*s);
+    return sectors;
+}
+
+void readCells(const pgc_t& pgc, const vobu_admap_t* map, DvdTitle& title,
+               std::vector<double>& cellStarts) {
     double start = 0;
     for (int c = 0; c < pgc.nr_of_cells && pgc.cell_playback; ++c) {
         const cell_playback_t& cell = pgc.cell_playback[c];
@@ -59,7 +74,8 @@ void readCells(const pgc_t& pgc, DvdTitle& title, std::vector<double>& cellStart
         if (isOtherAngle(cell) || cell.last_sector < cell.first_sector)
             continue;
         double duration = seconds(cell.playback_time);
-        title.cells.push_back({cell.first_sector, cell.last_sector, start, duration});
+        title.cells.push_back({cell.first_sector, cell.last_sector, start, duration,
+                               vobusIn(map, cell.first_sector, cell.last_sector)});
         start += duration;
     }
     cellStarts.push_back(start);
@@ -160,7 +176,7 @@ std::vector<DvdTitle> CDvdDisc::readTitleSet(int titleSet) const {
             if (pgcn >= 1 && pgcn <= vts->vts_pgcit->nr_of_pgci_srp) {
                 const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[pgcn - 1].pgc;
                 std::vector<double> cellStarts;
-                readCells(pgc, title, cellStarts);
+                readCells(pgc, vts->vts_vobu_admap, title, cellStarts);
                 readChapters(ttu, pgc, pgcn, cellStarts, title);
                 readStreams(*vts, pgc, title);
             }

@@ -14,6 +14,7 @@ struct DvdCell {
     uint32_t lastSector = 0;
     double start = 0; // seconds from the title's start
     double duration = 0;
+    std::vector<uint32_t> vobuSectors; // where the cell's video object units begin
 };
 
 struct DvdChapter {

@@ -18,6 +18,9 @@ namespace {
 
 // Title times computed from 90 kHz time stamps are compared with this slack.
 constexpr double kTimeTolerance = 1e-4;
+// Within a cell, reading starts at a unit this long before the position, so that the
+// pictures there have their reference pictures even after an open group of pictures.
+constexpr double kSeekLeadSeconds = 0.5;
 constexpr int kVideoStreamFirst = 0x1e0;
 // Pictures held while reading ahead for sound; a title whose sound lags further is played
 // with silence there.
@@ -99,7 +102,7 @@ bool CTitleDecoder::Seek(double seconds) {
         if (m_title->cells[c].start <= seconds + kTimeTolerance)
             cell = c;
     }
-    if (!openDemuxer(cell))
+    if (!openDemuxer(cell, vobuBefore(cell, seconds - kSeekLeadSeconds)))
         return false;
     clearPending();
     for (AVCodecContext* decoder : {m_video, m_audioDecoder, m_subtitleDecoder}) {
@@ -118,9 +121,30 @@ bool CTitleDecoder::Seek(double seconds) {
     return true;
 }
 
-bool CTitleDecoder::openDemuxer(size_t cell) {
+// The last video object unit of `cell` that begins by `seconds`, found by reading the
+// navigation packs of a few units; the cell's first sector when none does.
+uint32_t CTitleDecoder::vobuBefore(size_t cell, double seconds) {
+    const std::vector<uint32_t>& units = m_title->cells[cell].vobuSectors;
+    uint32_t found = m_title->cells[cell].firstSector;
+    size_t low = 0, high = units.size();
+    while (low < high) {
+        size_t middle = (low + high) / 2;
+        std::optional<double> time = m_stream->VobuTime(cell, units[middle]);
+        if (!time)
+            return m_title->cells[cell].firstSector;
+        if (*time <= seconds) {
+            found = units[middle];
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return found;
+}
+
+bool CTitleDecoder::openDemuxer(size_t cell, uint32_t sector) {
     avformat_close_input(&m_format);
-    if (!m_stream->Start(cell))
+    if (!m_stream->Start(cell, sector))
         return false;
     m_format = avformat_alloc_context();
     if (!m_format)

@@ -6,6 +6,7 @@
 #include "disc/audio_timeline.h"
 #include "disc/dvd_disc.h"
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -60,7 +61,8 @@ private:
         double time;
     };
 
-    bool openDemuxer(size_t cell);
+    uint32_t vobuBefore(size_t cell, double seconds);
+    bool openDemuxer(size_t cell, uint32_t sector);
     bool readPacket();
     void drain();
     AVCodecContext* decoderFor(AVCodecContext*& context, const AVStream& stream);

@@ -36,10 +36,14 @@ CTitleStream::~CTitleStream() {
         DVDCloseFile(m_file);
 }
 
-bool CTitleStream::Start(size_t cell) {
+bool CTitleStream::openFile() {
     if (!m_file)
         m_file = DVDOpenFile(m_reader, m_title.titleSet, DVD_READ_TITLE_VOBS);
-    if (!m_file || cell >= m_title.cells.size())
+    return m_file != nullptr;
+}
+
+bool CTitleStream::Start(size_t cell, uint32_t sector) {
+    if (!openFile() || cell >= m_title.cells.size())
         return false;
     if (m_io)
         av_freep(&m_io->buffer);
@@ -48,9 +52,11 @@ bool CTitleStream::Start(size_t cell) {
     auto* buffer = static_cast<uint8_t*>(av_malloc(static_cast<size_t>(size)));
     m_io = avio_alloc_context(buffer, size, 0, this, readPacket, nullptr, nullptr);
     m_cell = cell;
-    m_sector = m_title.cells[cell].firstSector;
+    m_sector = std::clamp(sector, m_title.cells[cell].firstSector, m_title.cells[cell].lastSector);
     m_offset = 0;
     m_cellStarts.clear();
+    if (m_io && m_sector != m_title.cells[cell].firstSector)
+        enterCell(cell); // reading begins inside the cell
     return m_io != nullptr;
 }
 
@@ -70,25 +76,36 @@ int CTitleStream::read(uint8_t* buffer, int size) {
         {static_cast<uint32_t>(size / DVD_VIDEO_LB_LEN), cell.lastSector - m_sector + 1}));
     if (sectors <= 0)
         return AVERROR(EINVAL);
-    bool cellBegins = m_sector == cell.firstSector;
+    if (m_sector == cell.firstSector)
+        enterCell(m_cell);
     if (DVDReadBlocks(m_file, static_cast<int>(m_sector), static_cast<size_t>(sectors), buffer) !=
         sectors)
         return AVERROR(EIO); // a damaged or truncated VOB ends the title here
-    if (cellBegins)
-        enterCell(m_cell, buffer);
     m_sector += static_cast<uint32_t>(sectors);
     m_offset += sectors * DVD_VIDEO_LB_LEN;
     return sectors * DVD_VIDEO_LB_LEN;
 }
 
-void CTitleStream::enterCell(size_t cell, const uint8_t* firstSector) {
-    int64_t ptsBase = -1;
-    if (isNavigationPack(firstSector)) {
-        pci_t pci;
-        navRead_PCI(&pci, const_cast<uint8_t*>(firstSector) + 0x2d);
-        ptsBase = pci.pci_gi.vobu_s_ptm;
-    }
-    m_cellStarts.push_back({m_offset, cell, ptsBase});
+int64_t CTitleStream::vobuStartPts(uint32_t sector) {
+    uint8_t buffer[DVD_VIDEO_LB_LEN];
+    if (!openFile() || DVDReadBlocks(m_file, static_cast<int>(sector), 1, buffer) != 1 ||
+        !isNavigationPack(buffer))
+        return -1;
+    pci_t pci;
+    navRead_PCI(&pci, buffer + 0x2d);
+    return pci.pci_gi.vobu_s_ptm;
+}
+
+void CTitleStream::enterCell(size_t cell) {
+    m_cellStarts.push_back({m_offset, cell, vobuStartPts(m_title.cells[cell].firstSector)});
+}
+
+std::optional<double> CTitleStream::VobuTime(size_t cell, uint32_t sector) {
+    int64_t base = vobuStartPts(m_title.cells[cell].firstSector);
+    int64_t pts = vobuStartPts(sector);
+    if (base < 0 || pts < 0)
+        return std::nullopt;
+    return m_title.cells[cell].start + static_cast<double>(pts - base) / 90000.0;
 }
 
 double CTitleStream::TitleTime(int64_t pos, int64_t pts) {

@@ -19,9 +19,13 @@ public:
     CTitleStream(const CTitleStream&) = delete;
     CTitleStream& operator=(const CTitleStream&) = delete;
 
-    // Starts a fresh stream at the beginning of cell `cell`; false when the title's video
-    // file cannot be opened.
-    bool Start(size_t cell);
+    // Starts a fresh stream in cell `cell` at `sector` (a video object unit of the cell, or
+    // its first sector); false when the title's video file cannot be opened.
+    bool Start(size_t cell, uint32_t sector);
+
+    // The title time at which the video object unit at `sector` of cell `cell` begins; nothing
+    // when its navigation pack cannot be read.
+    std::optional<double> VobuTime(size_t cell, uint32_t sector);
     AVIOContext* Io() const { return m_io; }
 
     // The title time, in seconds, of the 90 kHz time stamp `pts` of a packet at byte `pos`.
@@ -37,7 +41,10 @@ private:
 
     static int readPacket(void* opaque, uint8_t* buffer, int size);
     int read(uint8_t* buffer, int size);
-    void enterCell(size_t cell, const uint8_t* firstSector);
+    bool openFile();
+    void enterCell(size_t cell);
+    // The presentation time of the first picture of the unit at `sector`; -1 when unknown.
+    int64_t vobuStartPts(uint32_t sector);
 
     dvd_reader_s* m_reader;
     const DvdTitle& m_title;
