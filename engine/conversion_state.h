@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/call_state.h"
+#include "engine/deinterlacer.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -46,8 +47,9 @@ struct InputStream {
     int is_start = 1;
     int last_sample_rate = 0;
     int last_channels = 0;
-    AVRational frame_rate{0, 1}; // for advancing next_pts per picture
-    int quality = 0;             // of the last decoded picture
+    AVRational frame_rate{0, 1};                // for advancing next_pts per picture
+    int quality = 0;                            // of the last decoded picture
+    std::unique_ptr<Deinterlacer> deinterlacer; // with -deinterlace
     // Decoded audio as 16-bit interleaved samples at the decoder's rate and channels.
     SwrContext* sample_converter = nullptr;
     int converter_format = -1;

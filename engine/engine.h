@@ -25,9 +25,10 @@
  *                            "mpv_flags"; set only on encoders that have them
  *   -me                      "zero" and "x1" as such, the other methods as "epzs"
  *   -img, -vd, -ad, -gd,     parsed, checked and kept; the library has no such parameter
- *   -me_threshold,           now (-er: the decoder's error resilience level; -deinterlace:
- *   -mb_threshold, -noout,   pictures go through unchanged, the library's picture
- *   -er, -vismv, -deinterlace deinterlacer is gone)
+ *   -me_threshold,           now (-er: the decoder's error resilience level)
+ *   -mb_threshold, -noout,
+ *   -er, -vismv
+ *   -deinterlace             the library's "kerndeint" filter, one picture in, one out
  *   outside encoders (lib*)  keep their own tuning for every rate-control and analysis
  *                            setting that the command line left at its default */
 #pragma once

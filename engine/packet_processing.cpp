@@ -127,8 +127,17 @@ void output_audio(Conversion& c, InputStream& ist, const AVFrame* frame) {
     });
 }
 
-void output_video(Conversion& c, InputStream& ist, AVFrame* frame) {
-    ist.quality = frame->quality;
+AVFrame* deinterlaced(InputStream& ist, AVFrame* frame) {
+    if (!settings().do_deinterlace)
+        return frame;
+    if (!ist.deinterlacer)
+        ist.deinterlacer = std::make_unique<Deinterlacer>();
+    return ist.deinterlacer->process(frame);
+}
+
+void output_video(Conversion& c, InputStream& ist, AVFrame* decoded) {
+    ist.quality = decoded->quality;
+    AVFrame* frame = deinterlaced(ist, decoded);
     if (ist.frame_rate.num > 0 && ist.frame_rate.den > 0)
         ist.next_pts += av_rescale(1000000, ist.frame_rate.den, ist.frame_rate.num);
     pace_native_rate(ist);

@@ -242,6 +242,17 @@ TEST(PictureWork, CropAndResizeStillShowThePattern) {
     EXPECT_EQ(indices[9], 9);
 }
 
+TEST(PictureWork, DeinterlacedPicturesKeepTheirOrder) {
+    std::string out = output("deinterlaced.avi");
+    CapturedMessages captured;
+    ASSERT_EQ(run_engine({"-i", clip("dvd-ntsc.mpg"), "-an", "-vframes", "6", "-deinterlace", "-s",
+                          "360x240", out}),
+              ENGINE_RESULT_DONE)
+        << captured.errors();
+    std::vector<int> indices = readFrameIndices(out, 6);
+    EXPECT_EQ(indices, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
 TEST(Audio, VolumeAndResamplingToMono) {
     std::string out = output("quiet.mp4");
     CapturedMessages captured;
