@@ -40,7 +40,7 @@ bool CAudioTrackWriter::Open(AVFormatContext* output, const char* encoder,
         return false;
     const AVCodec* codec = encoder_.Codec();
     AVCodecContext* context = encoder_.Context();
-    int channels = std::min(decoder->ch_layout.nb_channels, 2);
+    int channels = std::clamp(decoder->ch_layout.nb_channels, 1, 2);
     av_channel_layout_default(&context->ch_layout, channels);
     context->sample_rate = SampleRateFor(codec, decoder->sample_rate);
     context->sample_fmt = codec->sample_fmts ? codec->sample_fmts[0] : AV_SAMPLE_FMT_S16;
@@ -50,22 +50,11 @@ bool CAudioTrackWriter::Open(AVFormatContext* output, const char* encoder,
         return false;
     if (context->frame_size > 0)
         frameSamples_ = context->frame_size;
-    AVChannelLayout sourceLayout;
-    if (decoder->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
-        av_channel_layout_default(&sourceLayout, decoder->ch_layout.nb_channels);
-    else
-        av_channel_layout_copy(&sourceLayout, &decoder->ch_layout);
-    int code = swr_alloc_set_opts2(&resampler_, &context->ch_layout, context->sample_fmt,
-                                   context->sample_rate, &sourceLayout, decoder->sample_fmt,
-                                   decoder->sample_rate, 0, nullptr);
-    av_channel_layout_uninit(&sourceLayout);
-    if (code >= 0)
-        code = swr_init(resampler_);
     queue_ = av_audio_fifo_alloc(context->sample_fmt, channels, frameSamples_);
     frame_ = av_frame_alloc();
     scratch_ = av_frame_alloc();
-    if (code < 0 || !queue_ || !frame_ || !scratch_) {
-        error = "cannot convert the sound: " + LibraryErrorText(code);
+    if (!queue_ || !frame_ || !scratch_) {
+        error = "out of memory";
         return false;
     }
     frame_->format = context->sample_fmt;
@@ -78,10 +67,36 @@ bool CAudioTrackWriter::Open(AVFormatContext* output, const char* encoder,
     return true;
 }
 
+// Set up from the first decoded sound, whose layout and format are sure, unlike what some
+// decoders state before they decode.
+bool CAudioTrackWriter::StartResampler(const AVFrame* sound, std::string& error) {
+    AVChannelLayout layout;
+    if (sound->ch_layout.order == AV_CHANNEL_ORDER_UNSPEC)
+        av_channel_layout_default(&layout, sound->ch_layout.nb_channels);
+    else
+        av_channel_layout_copy(&layout, &sound->ch_layout);
+    AVCodecContext* context = encoder_.Context();
+    int code = swr_alloc_set_opts2(
+        &resampler_, &context->ch_layout, context->sample_fmt, context->sample_rate, &layout,
+        static_cast<AVSampleFormat>(sound->format), sound->sample_rate, 0, nullptr);
+    av_channel_layout_uninit(&layout);
+    if (code >= 0)
+        code = swr_init(resampler_);
+    if (code < 0)
+        error = "cannot convert the sound: " + LibraryErrorText(code);
+    return code >= 0;
+}
+
 bool CAudioTrackWriter::Push(const AVFrame* sound, double seconds, double length,
                              std::string& error) {
     if (done_)
         return true;
+    // Frames decoded from one packet may all carry the packet's time: a time that is missing
+    // or lies before the end of the frame before means the frame follows it.
+    if (!std::isnan(nextSeconds_) && (std::isnan(seconds) || seconds < nextSeconds_ - 0.01))
+        seconds = nextSeconds_;
+    if (!std::isnan(seconds))
+        nextSeconds_ = seconds + double(sound->nb_samples) / sound->sample_rate;
     int rate = encoder_.Context()->sample_rate;
     limit_ = std::llround(length * rate);
     int64_t skip = 0;
@@ -95,6 +110,8 @@ bool CAudioTrackWriter::Push(const AVFrame* sound, double seconds, double length
         else if (!QueueSilence(std::min(offset, limit_), error))
             return false;
     }
+    if (!started_ && !StartResampler(sound, error))
+        return false;
     started_ = true;
     if (!Convert(sound, skip, error))
         return false;

@@ -2,6 +2,7 @@
 
 #include "converter/video_edit/encoder_stream.h"
 
+#include <cmath>
 #include <string>
 
 struct SwrContext;
@@ -29,6 +30,7 @@ public:
     bool Done() const { return done_; }
 
 private:
+    bool StartResampler(const AVFrame* sound, std::string& error);
     bool Convert(const AVFrame* sound, int64_t skip, std::string& error);
     bool EncodeQueued(bool all, std::string& error);
     bool QueueSilence(int64_t samples, std::string& error);
@@ -41,9 +43,10 @@ private:
     AVFrame* scratch_ = nullptr; // the resampler's output, grown when a longer frame comes
     int scratchSamples_ = 0;
     int frameSamples_ = 1152;
-    int64_t taken_ = 0;   // output samples queued so far
-    int64_t limit_ = -1;  // output samples in the range, once known
-    int64_t encoded_ = 0; // samples handed to the encoder (its timestamps)
+    int64_t taken_ = 0;        // output samples queued so far
+    int64_t limit_ = -1;       // output samples in the range, once known
+    int64_t encoded_ = 0;      // samples handed to the encoder (its timestamps)
+    double nextSeconds_ = NAN; // where the sound decoded so far ends
     bool started_ = false;
     bool done_ = false;
 };

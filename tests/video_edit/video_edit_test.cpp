@@ -99,12 +99,14 @@ TEST(VideoEdit, CompressorsCarryTheNamesTheFirstPassLooksFor) {
     EXPECT_EQ(audio.Encoder(-1), nullptr);
 }
 
-TEST(VideoEdit, RealMediaRangeBecomesMpeg4V3AndMp3Avi) {
+class RealMediaFirstPass : public testing::TestWithParam<const char*> {};
+
+TEST_P(RealMediaFirstPass, RangeBecomesMpeg4V3AndMp3Avi) {
     CVideoEdit edit;
     Recorder events;
     edit.SetListener(&events);
     useMpeg4V3AndMp3(edit);
-    std::string source = clip("rv10-ac3.rm");
+    std::string source = clip(GetParam());
     ASSERT_TRUE(edit.LoadRange(source, 0.5, 1.5, false)) << edit.LastError();
     ASSERT_TRUE(edit.CompleteRange(source, 0.5, 1.5)) << edit.LastError();
     std::string output = homeFile("_12345.avi");
@@ -131,12 +133,20 @@ TEST(VideoEdit, RealMediaRangeBecomesMpeg4V3AndMp3Avi) {
     EXPECT_NEAR(video->frameRate, 25, 0.01);
     EXPECT_EQ(video->frameCount, 25);
     EXPECT_EQ(audio->codec, "mp3");
-    EXPECT_NEAR(audio->duration, 1.0, 0.1);
+    EXPECT_NEAR(audio->duration, 1.0, 0.16); // the MP3 coder adds up to two 72 ms frames at 8 kHz
+    auto tone = testsupport::estimateTone(output, 0, 0.2, 0.5);
+    ASSERT_TRUE(tone.ok) << tone.error;
+    EXPECT_NEAR(tone.frequency, 440, 10);
     auto indices = testsupport::readFrameIndices(output, 25);
     ASSERT_EQ(indices.size(), 25u);
     EXPECT_NEAR(indices.front(), 12, 1); // 0.5 s into a 25 fps clip
     EXPECT_NEAR(indices.back(), 36, 1);
 }
+
+// RV10 with AC-3 sound at 48 kHz; RV20 with 8 kHz mono RealAudio.
+INSTANTIATE_TEST_SUITE_P(Clips, RealMediaFirstPass,
+                         testing::Values("rv10-ac3.rm", "rv20-real144.rm"),
+                         [](const auto& info) { return std::string(info.param).substr(0, 4); });
 
 TEST(VideoEdit, WithoutCompressorsTheRangeBecomesAnMpegFile) {
     CVideoEdit edit;
