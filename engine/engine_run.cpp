@@ -19,11 +19,6 @@ extern "C" {
 
 namespace engine {
 
-Settings& settings() {
-    static Settings current;
-    return current;
-}
-
 namespace {
 
 void reset_call() {
