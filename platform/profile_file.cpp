@@ -86,8 +86,10 @@ const CProfileFile::Section* CProfileFile::findSection(const std::string& name) 
 }
 
 CProfileFile::Section& CProfileFile::sectionFor(const std::string& name) {
-    if (const Section* found = findSection(name))
-        return const_cast<Section&>(*found);
+    for (Section& section : m_sections) {
+        if (sameName(section.name, name))
+            return section;
+    }
     m_sections.push_back({name, {}});
     return m_sections.back();
 }

@@ -167,3 +167,19 @@ TEST_F(RipDiscTest, CancelStopsAfterTheCurrentRow) {
     EXPECT_TRUE(probeMedia(out + "M4V10002.MP4").ok); // stopped, yet a whole file
     EXPECT_EQ(settings.videoFileNumber, 10002);
 }
+
+TEST_F(RipDiscTest, TitleWithoutTheChosenAudioTrackGetsSilence) {
+    fs::create_directories(out);
+    job.SetDiscPath(kDisc);
+    job.SetTitleSetIndex(1);
+    job.SetTitleIndex(1);
+    job.SetAudio(3); // the title has one track only
+    job.SetEnd(2);
+    job.SetAspect("4:3");
+    job.SetOutputPath(out + "M4V20000.MP4");
+    EXPECT_EQ(job.BuildConvertArgs(), 2);
+    EXPECT_EQ(readFrameIndices(out + "M4V20000.MP4", 1), std::vector<int>{3500});
+    ToneReading sound = estimateTone(out + "M4V20000.MP4", 0, 0.5, 1.0);
+    ASSERT_TRUE(sound.ok) << sound.error;
+    EXPECT_LT(sound.rms, 0.001);
+}
