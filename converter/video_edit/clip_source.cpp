@@ -12,15 +12,19 @@ CClipSource::~CClipSource() {
     avformat_close_input(&input_);
 }
 
-bool CClipSource::Open(const std::string& path, std::string& error) {
+bool CClipSource::OpenFile(const std::string& path, std::string& error) {
     path_ = path;
     int code = avformat_open_input(&input_, path.c_str(), nullptr, nullptr);
     if (code >= 0)
         code = avformat_find_stream_info(input_, nullptr);
-    if (code < 0) {
+    if (code < 0)
         error = "cannot read " + path + ": " + LibraryErrorText(code);
+    return code >= 0;
+}
+
+bool CClipSource::Open(const std::string& path, std::string& error) {
+    if (!OpenFile(path, error))
         return false;
-    }
     int videoIndex = av_find_best_stream(input_, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (videoIndex < 0) {
         error = path + " holds no video";

@@ -25,7 +25,11 @@ public:
     CClipSource(const CClipSource&) = delete;
     CClipSource& operator=(const CClipSource&) = delete;
 
-    // False with a readable `error` when the file cannot be read or its video not decoded.
+    // Opens the file without its decoders: enough for Duration(). False with `error` set
+    // when the file cannot be read.
+    bool OpenFile(const std::string& path, std::string& error);
+    // Opens the file and its decoders. False with a readable `error` when the file cannot be
+    // read or its video not decoded.
     bool Open(const std::string& path, std::string& error);
 
     const std::string& Path() const { return path_; }

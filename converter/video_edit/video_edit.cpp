@@ -12,7 +12,7 @@ CVideoEdit::~CVideoEdit() = default; // an unfinished file is closed by its writ
 double CVideoEdit::Duration(const std::string& path) const {
     CClipSource clip;
     std::string error;
-    return clip.Open(path, error) ? clip.Duration() : 0;
+    return clip.OpenFile(path, error) ? clip.Duration() : 0;
 }
 
 void CVideoEdit::Reset() {

@@ -36,7 +36,8 @@ public:
     // False, with nothing left at `path`, when nothing is loaded or the file cannot be made.
     bool Write(const std::string& path);
     // Writes the next piece. Raises event 2 after it, or events 2 and 1 when the range is
-    // done and the file closed. False once there is nothing more to write.
+    // done and the file closed; also when writing failed (LastError says why), so an owner
+    // waiting for event 1 never waits for ever. False once there is nothing more to write.
     bool Step();
     // 0x2D: ends writing where it stands; the file is closed and plays. No completion event.
     void Stop();
