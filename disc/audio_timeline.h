@@ -3,6 +3,7 @@
 // jitter of the decoders' time stamps is absorbed by joining blocks end to end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -17,13 +18,14 @@ public:
     void Put(int64_t at, const int16_t* samples, int count);
 
     // The frame after the last one put.
-    int64_t End() const { return m_first + static_cast<int64_t>(m_samples.size() / 2); }
+    int64_t End() const { return m_first + static_cast<int64_t>((m_samples.size() - m_head) / 2); }
 
     // Copies `count` frames starting at `from` into `out` (silence where nothing was put) and
     // forgets everything before `from + count`.
     void Take(int64_t from, int count, int16_t* out);
 
 private:
-    int64_t m_first = 0;            // the frame held at m_samples[0]
+    int64_t m_first = 0;            // the frame held at m_samples[m_head]
+    size_t m_head = 0;              // samples before it are spent; dropped in bulk
     std::vector<int16_t> m_samples; // interleaved stereo
 };

@@ -50,16 +50,21 @@ double secondsOf(CArgVector& arguments) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The ripper's movie vector for `input`, with the engine's messages kept quiet.
+// The ripper's movie vector for `input`, with the engine's messages kept quiet and without
+// "-fixaspect": the plain file's pixel aspect is not known when the engine opens it, so
+// with it the file would be squeezed into a smaller letterboxed picture than the disc's and
+// the two runs would not do the same work.
 CArgVector movieVector(const std::string& input, double length, const std::string& output) {
     CArgVector arguments;
     const std::pair<const char*, std::string> options[] = {
-        {"-v", "-1"},       {"-i", input},       {"-title", "bench"},
-        {"-f", "psp"},      {"-r", "29.970030"}, {"-fixaspect", ""},
-        {"-aspect", "4:3"}, {"-s", "320X240"},   {"-vol", "100"},
-        {"-b", "768"},      {"-ac", "2"},        {"-ar", "48000"},
-        {"-ab", "64"},      {"-muxvb", "768"},   {"-t", std::to_string(length)},
-        {"-y", ""},         {output.c_str(), ""}};
+        {"-v", "-1"},        {"-i", input},
+        {"-title", "bench"}, {"-f", "psp"},
+        {"-r", "29.970030"}, {"-aspect", "4:3"},
+        {"-s", "320X240"},   {"-vol", "100"},
+        {"-b", "768"},       {"-ac", "2"},
+        {"-ar", "48000"},    {"-ab", "64"},
+        {"-muxvb", "768"},   {"-t", std::to_string(length)},
+        {"-y", ""},          {output.c_str(), ""}};
     for (const auto& [option, value] : options)
         arguments.AddOption(option, value);
     return arguments;
