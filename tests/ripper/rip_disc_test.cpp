@@ -67,6 +67,9 @@ struct RipDiscTest : testing::Test {
         catalogue.OpenDiscFolder(kDisc);
     }
 
+    // The engine keeps its callback for the process; a test's context ends with the test.
+    ~RipDiscTest() override { engine.SetProgressCallback(nullptr, nullptr); }
+
     void tickOnly(std::initializer_list<int> rows) {
         for (int i = 0; i < catalogue.RowCount(); ++i)
             catalogue.Row(i).checked = 0;
