@@ -4,6 +4,7 @@
 #include "converter/conversion_queue.h"
 #include "converter/media_duration.h"
 #include "converter/profile_chooser.h"
+#include "converter/real_media_first_pass.h"
 #include "converter/source_items.h"
 #include "profiles/command_template.h"
 #include "profiles/device_table.h"
@@ -153,9 +154,7 @@ void AddSources(ConversionSession& session, const std::vector<std::string>& file
     for (const std::string& file : files) {
         std::string path = fs::absolute(file).lexically_normal().string();
         int number = DrawFileNumber(std::time(nullptr), NumberTaken(session));
-        SourceItem item = NewSourceItem(path, MediaDuration(path), number);
-        item.needsIntermediate = 0; // without the video control the converter reads it directly
-        session.items.push_back(std::move(item));
+        session.items.push_back(NewSourceItem(path, MediaDuration(path), number));
     }
 }
 
@@ -193,6 +192,8 @@ int RunConvertCommand(const std::vector<std::string>& args, const std::string& t
     AddSources(session, options->files);
 
     ConversionQueue queue(session);
+    RealMediaFirstPass firstPass(session);
+    queue.SetFirstPass([&firstPass](int index) { firstPass.Run(index); });
     host.Attach(session, [&queue] { queue.StopConversion(); });
     queue.ConvertQueue();
     return host.Interrupted() ? kInterruptedStatus : 0;

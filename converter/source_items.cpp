@@ -14,6 +14,12 @@ int Draw(int low, int high, std::time_t seed) {
     return low + FirstRandomValue(seed) * (high - low + 1) / 32767;
 }
 
+int FirstFree(int number, const std::function<bool(int)>& taken) {
+    while (taken && taken(number))
+        ++number;
+    return number;
+}
+
 } // namespace
 
 bool IsRealMediaPath(const std::string& path) {
@@ -40,8 +46,9 @@ SourceItem NewSourceItem(const std::string& path, double durationSeconds, int fi
 }
 
 int DrawFileNumber(std::time_t now, const std::function<bool(int)>& taken) {
-    int number = Draw(10000, 20000, now) + Draw(0, 1000, now);
-    while (taken && taken(number))
-        ++number;
-    return number;
+    return FirstFree(Draw(10000, 20000, now) + Draw(0, 1000, now), taken);
+}
+
+int DrawIntermediateNumber(std::time_t now, const std::function<bool(int)>& taken) {
+    return FirstFree(Draw(10000, 50000, now), taken);
 }

@@ -17,3 +17,7 @@ bool IsRealMediaPath(const std::string& path);
 // added in the same second would draw the same number and share a movie name, so a number that
 // `taken` reports in use is moved on to the next free one.
 int DrawFileNumber(std::time_t now, const std::function<bool(int)>& taken);
+
+// The number in the name of a RealMedia item's intermediate file: drawn as the movie numbers
+// are, 10000 .. 50000, moved on past numbers that `taken` reports in use.
+int DrawIntermediateNumber(std::time_t now, const std::function<bool(int)>& taken);

@@ -17,7 +17,8 @@ namespace fs = std::filesystem;
 using testsupport::StreamKind;
 
 const std::string kMedia = DRAVIK_TEST_MEDIA_DIR "/";
-const std::string kEngineFolder = DRAVIK_BINARY_DIR "/tools/dravik-engine/";
+// The converter and the PMP muxer, linked beside pellox by its build.
+const std::string kProgramFolder = DRAVIK_BINARY_DIR "/bin/";
 
 struct Expected {
     std::string file;      // in the output folder
@@ -45,7 +46,7 @@ class ShippedProfiles : public testing::TestWithParam<Case>, public SessionFixtu
 protected:
     ShippedProfiles() {
         session.toolDir = PrepareToolFolder(DRAVIK_BINARY_DIR "/share/pellox/app/");
-        session.programFolders = {session.toolDir, kEngineFolder};
+        session.programFolders = {session.toolDir, kProgramFolder};
         session.outputDir = Folder(std::string("out-") + GetParam().name);
     }
 };
@@ -161,13 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
                          {{"clip.avi", "avi", "mpeg4", "mp3", 320, 240}}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
-// The pellox program itself: seeds the user's tool folder, converts, prints the progress, and
-// goes on past a source it cannot read.
+// The pellox program itself: seeds the user's tool folder, converts, prints the progress, goes
+// on past a source it cannot read, and gives RealMedia sources their first pass.
 TEST(PelloxCommand, ConvertsFromTheCommandLine) {
     std::string out = SessionFixture::Folder("cli-out");
     std::string command = DRAVIK_BINARY_DIR "/bin/pellox --convert " + kMedia +
-                          "mpeg4-aac.mp4 /nonexistent/missing.avi --device ppc --profile 1 --out " +
-                          out + " 2>&1";
+                          "mpeg4-aac.mp4 /nonexistent/missing.avi " + kMedia +
+                          "rv10-ac3.rm --device ppc --profile 1 --out " + out + " 2>&1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_TRUE(pipe);
     std::string printed;
@@ -178,6 +179,12 @@ TEST(PelloxCommand, ConvertsFromTheCommandLine) {
     EXPECT_EQ(status, 0) << printed;
     EXPECT_NE(printed.find("mpeg4-aac.avi: Finished"), std::string::npos) << printed;
     EXPECT_NE(printed.find("missing.avi: Finished"), std::string::npos) << printed;
+    // RealMedia goes through the first pass into an intermediate file, gone afterwards.
+    EXPECT_NE(printed.find("rv10-ac3.avi: 50.00%    Remain Time:"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("rv10-ac3.avi: Finished"), std::string::npos) << printed;
+    ExpectReadsBack(out + "rv10-ac3.avi", {"", "avi", "mpeg4", "mp3", 320, 240, "", 2.0});
+    for (const fs::directory_entry& entry : fs::directory_iterator(out))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("_")) << entry.path();
     EXPECT_NE(printed.find("Converting Finished"), std::string::npos) << printed;
     ExpectReadsBack(out + "mpeg4-aac.avi", {"", "avi", "mpeg4", "mp3", 320, 240, "", 2.0});
     EXPECT_TRUE(
