@@ -159,7 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
                          0,
                          0,
                          "flv1-mp3.flv",
-                         {{"clip.avi", "avi", "mpeg4", "mp3", 320, 240}}}),
+                         {{"clip.avi", "avi", "mpeg4", "mp3", 320, 240}}},
+                    Case{"Pmp",
+                         kDevicePmp,
+                         0,
+                         0,
+                         "mpeg4-aac.mp4",
+                         {{"clip.pmp", "pmp", "mpeg4", "mp3", 320, 240}}}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 // The pellox program itself: seeds the user's tool folder, converts, prints the progress, goes
