@@ -1,6 +1,6 @@
 // Ripping a title from a disc against converting the same frames from a plain MPEG-2 program
-// stream with the engine: prints both times and their ratio. The plain file is the title's
-// cells copied out of the disc, so both runs decode the same pictures and sound.
+// stream with the engine: prints both processor times and their ratio. The plain file is the
+// title's cells copied out of the disc, so both runs decode the same pictures and sound.
 //
 //   rip_bench DISC [--max-ratio R]   (exit status 1 when the ratio is above R)
 #include "disc/dvd_disc.h"
@@ -12,9 +12,9 @@
 #include "ripper/arg_vector.h"
 #include "ripper/engine_job.h"
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <dvdread/dvd_reader.h>
 #include <filesystem>
 #include <fstream>
@@ -44,10 +44,12 @@ bool copyTitle(const CDvdDisc& disc, const std::string& path) {
     return ok && out.good();
 }
 
+// Processor time of one engine run. The engine and its codecs work on this one thread, so
+// this is the work done, whatever else the machine is busy with.
 double secondsOf(CArgVector& arguments) {
-    auto start = std::chrono::steady_clock::now();
+    std::clock_t start = std::clock();
     engine_run(arguments.Count(), arguments.Argv());
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
 }
 
 // The ripper's movie vector for `input`, with the engine's messages kept quiet and without
