@@ -1,5 +1,6 @@
 #include "engine/audio_output.h"
 
+#include "engine/amr_nb_output.h"
 #include "engine/messages.h"
 #include "engine/packet_writer.h"
 #include "engine/settings.h"
@@ -106,6 +107,12 @@ void fill_encoder_frame(OutputStream& ost, const uint8_t* samples, int count) {
 }
 
 void encode_frame(Conversion& c, OutputStream& ost, const uint8_t* samples, int count) {
+    if (ost.amr_nb) {
+        conversion_totals().audio_size += encode_amr_nb_frame(c, ost, samples, count);
+        ost.sync_opts += count;
+        ost.frame_number++;
+        return;
+    }
     fill_encoder_frame(ost, samples, count);
     ost.audio_frame->pts = ost.sync_opts;
     if (avcodec_send_frame(ost.encoder, ost.audio_frame) >= 0)
@@ -174,8 +181,9 @@ void do_audio_out(Conversion& c, OutputStream& ost, InputStream& ist, uint8_t* b
 
 void flush_audio_fifo(Conversion& c, OutputStream& ost) {
     int left = ost.audio_fifo ? av_audio_fifo_size(ost.audio_fifo) : 0;
-    if (left <= 0 || ost.encoder->frame_size <= 1 ||
-        !(ost.encoder->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME))
+    bool small_last_frame =
+        ost.amr_nb || (ost.encoder->codec->capabilities & AV_CODEC_CAP_SMALL_LAST_FRAME);
+    if (left <= 0 || ost.encoder->frame_size <= 1 || !small_last_frame)
         return;
     std::vector<uint8_t>& staging = frame_staging();
     staging.resize(static_cast<size_t>(left) * 2 * output_channels(ost));

@@ -1,5 +1,6 @@
 #include "engine/conversion_prepare.h"
 
+#include "engine/amr_nb_output.h"
 #include "engine/engine_failure.h"
 #include "engine/messages.h"
 #include "engine/settings.h"
@@ -178,11 +179,13 @@ int open_encoders(Conversion& c) {
         if (!ost->encoding_needed)
             continue;
         AVCodecContext* enc = ost->encoder;
-        if (!enc->codec) {
+        if (wants_amr_nb_encoder(*ost)) {
+            if (!open_amr_nb_output(*ost))
+                return -1;
+        } else if (!enc->codec) {
             message("A>Unsupported codec for output stream #%d.%d\n", ost->file_index, ost->index);
             return -1;
-        }
-        if (avcodec_open2(enc, enc->codec, nullptr) < 0) {
+        } else if (avcodec_open2(enc, enc->codec, nullptr) < 0) {
             message("A>Error while opening codec for output stream #%d.%d - maybe incorrect "
                     "parameters such as bit_rate, rate, width or height\n",
                     ost->file_index, ost->index);

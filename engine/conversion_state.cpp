@@ -1,5 +1,7 @@
 #include "engine/conversion_state.h"
 
+#include "engine/amr_nb_output.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/audio_fifo.h>
@@ -14,6 +16,8 @@ namespace engine {
 InputStream::~InputStream() {
     swr_free(&sample_converter);
 }
+
+OutputStream::OutputStream() = default;
 
 OutputStream::~OutputStream() {
     if (pass_log)

@@ -25,6 +25,8 @@ struct SwsContext;
 
 namespace engine {
 
+struct AmrNbOutput;
+
 struct InputFile {
     int eof_reached = 0;
     int ist_index = 0;
@@ -90,8 +92,10 @@ struct OutputStream {
     AVAudioFifo* audio_fifo = nullptr;
     SwrContext* encoder_converter = nullptr; // 16-bit interleaved -> the encoder's format
     AVFrame* audio_frame = nullptr;
+    std::unique_ptr<AmrNbOutput> amr_nb; // the AMR-NB encoder, which the library lacks
 
     FILE* pass_log = nullptr;
+    OutputStream();
     ~OutputStream();
 };
 

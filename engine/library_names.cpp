@@ -23,6 +23,8 @@ constexpr std::array kCodecNames = {
     NamePair{"faac", "aac"},
     NamePair{"x264", "h264"},
     NamePair{"amr_nb", "amrnb"},
+    // The AMR-NB encoder is the engine's own, over libopencore-amrnb.
+    NamePair{"libopencore_amrnb", "amrnb"},
     NamePair{"amr_wb", "amrwb"},
 };
 

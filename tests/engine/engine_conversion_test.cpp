@@ -10,6 +10,10 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 using enginetest::CapturedMessages;
 using enginetest::clip;
 using enginetest::output;
@@ -284,6 +288,71 @@ TEST(Audio, SixChannelAc3IsMixedDownByItsDecoder) {
     ToneReading reading = estimateTone(out, 0, 0.5, 1.0);
     ASSERT_TRUE(reading.ok) << reading.error;
     EXPECT_NEAR(reading.frequency, 440, 5);
+}
+
+// The sizes of the audio packets of `path`, read with the library's reader.
+std::vector<int> audio_packet_sizes(const std::string& path) {
+    std::vector<int> sizes;
+    AVFormatContext* context = nullptr;
+    if (avformat_open_input(&context, path.c_str(), nullptr, nullptr) < 0)
+        return sizes;
+    int audio = av_find_best_stream(context, AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    AVPacket* packet = av_packet_alloc();
+    while (av_read_frame(context, packet) >= 0) {
+        if (packet->stream_index == audio)
+            sizes.push_back(packet->size);
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&context);
+    return sizes;
+}
+
+TEST(Audio, AmrNbIn3gpAtTheModeNearestToTheBitRate) {
+    struct Case {
+        const char* bit_rate; // -ab
+        int frame_bytes;      // 20 ms of the chosen mode, with its table-of-contents byte
+    };
+    for (Case c : {Case{"4.75", 13}, Case{"8", 21}, Case{"12.2", 32}}) {
+        SCOPED_TRACE(c.bit_rate);
+        std::string out = output(std::string("amr-") + c.bit_rate + ".3gp");
+        CapturedMessages captured;
+        ASSERT_EQ(run_engine({"-i", clip("mpeg4-aac.mp4"), "-f", "3gp", "-vcodec", "h263", "-s",
+                              "176x144", "-acodec", "amr_nb", "-ar", "8000", "-ac", "1", "-ab",
+                              c.bit_rate, out}),
+                  ENGINE_RESULT_DONE)
+            << captured.errors();
+        MediaInfo info = probeMedia(out);
+        ASSERT_TRUE(info.ok) << info.error;
+        EXPECT_NE(info.container.find("3gp"), std::string::npos);
+        ASSERT_TRUE(info.stream(StreamKind::Video));
+        EXPECT_EQ(info.stream(StreamKind::Video)->codec, "h263");
+        const StreamInfo* audio = info.stream(StreamKind::Audio);
+        ASSERT_TRUE(audio);
+        EXPECT_EQ(audio->codec, "amr_nb");
+        EXPECT_EQ(audio->sampleRate, 8000);
+        EXPECT_EQ(audio->channels, 1);
+        std::vector<int> sizes = audio_packet_sizes(out);
+        EXPECT_NEAR(static_cast<double>(sizes.size()), 100, 1); // 2 s in 20 ms frames
+        for (int size : sizes)
+            ASSERT_EQ(size, c.frame_bytes);
+        ToneReading reading = estimateTone(out, 0, 0.3, 1.0);
+        ASSERT_TRUE(reading.ok) << reading.error;
+        EXPECT_NEAR(reading.frequency, 440, 10);
+    }
+}
+
+TEST(Audio, AmrNbTakesOnly8000HzMono) {
+    for (std::vector<std::string> format : {std::vector<std::string>{"-ar", "22050", "-ac", "1"},
+                                            std::vector<std::string>{"-ar", "8000", "-ac", "2"}}) {
+        std::vector<std::string> args = {"-i",      clip("mpeg4-aac.mp4"), "-vn", "-f", "3gp",
+                                         "-acodec", "libopencore_amrnb"};
+        args.insert(args.end(), format.begin(), format.end());
+        args.push_back(output("refused.3gp"));
+        CapturedMessages captured;
+        run_engine(args);
+        EXPECT_NE(captured.errors().find("A>AMR-NB needs"), std::string::npos) << captured.errors();
+    }
 }
 
 TEST(Streams, CopyMapsAndSecondInput) {
