@@ -43,7 +43,11 @@ void setup_copy(OutputStream& ost, InputStream& ist, const CreatedOutput& output
                          : 0;
     ost.stream->time_base = ist.stream->time_base;
     ost.stream->avg_frame_rate = ist.stream->avg_frame_rate;
-    ost.stream->sample_aspect_ratio = ist.stream->sample_aspect_ratio;
+    // The writer refuses a stream whose aspect differs from its codec's; the 3GP reader, for
+    // one, reports 1:1 for H.263 pictures that say 12:11. Both take the codec's.
+    AVRational sar =
+        in->sample_aspect_ratio.num ? in->sample_aspect_ratio : ist.stream->sample_aspect_ratio;
+    ost.stream->sample_aspect_ratio = out->sample_aspect_ratio = sar;
     ost.encoder->codec_id = in->codec_id;
     ost.encoder->sample_rate = in->sample_rate;
     if (in->codec_type == AVMEDIA_TYPE_AUDIO) {
