@@ -60,11 +60,11 @@ int parse_engine(std::initializer_list<std::string> args) {
 }
 
 std::string clip(const char* name) {
-    return std::string(DRAVIK_TEST_MEDIA_DIR) + "/" + name;
+    return testsupport::mediaFile(name);
 }
 
 std::string output(const std::string& name) {
-    return (std::filesystem::path(testsupport::testHome()) / name).string();
+    return testsupport::homeFile(name);
 }
 
 Yuv first_picture_pixel(const std::string& path, int x, int y) {

@@ -16,11 +16,10 @@ using namespace testsupport;
 namespace {
 
 std::string clipPath(const std::string& name) {
-    return std::string(DRAVIK_TEST_MEDIA_DIR) + "/" + name;
+    return mediaFile(name);
 }
-
 std::string scratchFile(const std::string& name) {
-    return testHome() + "/" + name;
+    return homeFile(name);
 }
 
 constexpr const char* kMovFamily = "mov,mp4,m4a,3gp,3g2,mj2";

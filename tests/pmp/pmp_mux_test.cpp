@@ -17,12 +17,9 @@ namespace {
 using testsupport::StreamKind;
 
 std::string clip(const std::string& name) {
-    return std::string(DRAVIK_TEST_MEDIA_DIR) + "/" + name;
+    return testsupport::mediaFile(name);
 }
-
-std::string homeFile(const std::string& name) {
-    return testsupport::testHome() + "/" + name;
-}
+using testsupport::homeFile;
 
 // Writes a clip with mkmedia into the test's home folder; empty on failure.
 std::string makeClip(const std::string& name, const std::string& options) {

@@ -46,6 +46,16 @@ void removeTestEnvironment() {
     g_home.clear();
 }
 
-const std::string& testHome() { return g_home; }
+const std::string& testHome() {
+    return g_home;
+}
+
+std::string mediaFile(const std::string& name) {
+    return std::string(DRAVIK_TEST_MEDIA_DIR) + "/" + name;
+}
+
+std::string homeFile(const std::string& name) {
+    return g_home + "/" + name;
+}
 
 } // namespace testsupport

@@ -13,4 +13,10 @@ void removeTestEnvironment();
 // The private folder made by isolateTestEnvironment(); empty before it runs.
 const std::string& testHome();
 
+// A file of the generated test media (the media and dvd fixtures write them).
+std::string mediaFile(const std::string& name);
+
+// A file in this test process's private folder.
+std::string homeFile(const std::string& name);
+
 } // namespace testsupport

@@ -16,12 +16,9 @@ namespace {
 using testsupport::StreamKind;
 
 std::string clip(const std::string& name) {
-    return std::string(DRAVIK_TEST_MEDIA_DIR) + "/" + name;
+    return testsupport::mediaFile(name);
 }
-
-std::string homeFile(const std::string& name) {
-    return testsupport::testHome() + "/" + name;
-}
+using testsupport::homeFile;
 
 // The last entry whose name contains `text`, as the first pass picks compressors; -1 for none.
 int lastContaining(const CCompressorCollection& collection, const std::string& text) {
