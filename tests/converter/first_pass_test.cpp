@@ -2,8 +2,8 @@
 // device's pipeline converts with the shipped profiles and which is gone afterwards.
 #include "converter/conversion_queue.h"
 #include "converter/real_media_first_pass.h"
-#include "converter/tool_folder.h"
 #include "profiles/device_table.h"
+#include "tests/converter/shipped_tools.h"
 #include "tests/runner/fake_host.h"
 #include "tests/support/media_probe.h"
 
@@ -20,8 +20,7 @@ using testsupport::StreamKind;
 class FirstPassTest : public testing::Test, public SessionFixture {
 protected:
     FirstPassTest() {
-        session.toolDir = PrepareToolFolder(DRAVIK_BINARY_DIR "/share/pellox/app/");
-        session.programFolders = {session.toolDir, DRAVIK_BINARY_DIR "/bin/"};
+        UseShippedProfilesAndPrograms(session);
         host.choices.device = kDevicePsp;
         host.choices.listPosition = 2;
         queue.SetFirstPass([this](int index) { firstPass.Run(index); });

@@ -1,8 +1,8 @@
 // The shipped PMP profiles: the temporary AVI and MP3 from the converter, joined by pmp-mux,
 // read back with the library's PMP reader; a Stop in the first step and its clean-up.
 #include "converter/conversion_queue.h"
-#include "converter/tool_folder.h"
 #include "profiles/device_table.h"
+#include "tests/converter/shipped_tools.h"
 #include "tests/runner/fake_host.h"
 #include "tests/support/media_probe.h"
 
@@ -19,8 +19,7 @@ using testsupport::StreamKind;
 class PmpPipelineTest : public testing::Test, public SessionFixture {
 protected:
     PmpPipelineTest() {
-        session.toolDir = PrepareToolFolder(DRAVIK_BINARY_DIR "/share/pellox/app/");
-        session.programFolders = {session.toolDir, DRAVIK_BINARY_DIR "/bin/"};
+        UseShippedProfilesAndPrograms(session);
         host.choices.device = kDevicePmp;
         host.choices.listPosition = 0;
     }

@@ -1,8 +1,8 @@
 // Each shipped profile file converts a generated clip through the real pipeline and the
 // converter we ship; the results read back in the device's container and codecs.
 #include "converter/conversion_queue.h"
-#include "converter/tool_folder.h"
 #include "profiles/device_table.h"
+#include "tests/converter/shipped_tools.h"
 #include "tests/runner/fake_host.h"
 #include "tests/support/media_probe.h"
 
@@ -17,8 +17,6 @@ namespace fs = std::filesystem;
 using testsupport::StreamKind;
 
 const std::string kMedia = DRAVIK_TEST_MEDIA_DIR "/";
-// The converter and the PMP muxer, linked beside pellox by its build.
-const std::string kProgramFolder = DRAVIK_BINARY_DIR "/bin/";
 
 struct Expected {
     std::string file;      // in the output folder
@@ -45,8 +43,7 @@ struct Case {
 class ShippedProfiles : public testing::TestWithParam<Case>, public SessionFixture {
 protected:
     ShippedProfiles() {
-        session.toolDir = PrepareToolFolder(DRAVIK_BINARY_DIR "/share/pellox/app/");
-        session.programFolders = {session.toolDir, kProgramFolder};
+        UseShippedProfilesAndPrograms(session);
         session.outputDir = Folder(std::string("out-") + GetParam().name);
     }
 };
