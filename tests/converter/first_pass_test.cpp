@@ -6,9 +6,11 @@
 #include "tests/converter/shipped_tools.h"
 #include "tests/runner/fake_host.h"
 #include "tests/support/media_probe.h"
+#include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -47,7 +49,7 @@ protected:
 };
 
 TEST_F(FirstPassTest, WritesTheRangeThenThePipelineConvertsItAndTheFileGoes) {
-    AddRealMedia(DRAVIK_TEST_MEDIA_DIR "/rv10-ac3.rm", 0.5, 2.0);
+    AddRealMedia(testsupport::mediaFile("rv10-ac3.rm"), 0.5, 2.0);
     std::vector<double> percents;
     bool intermediateThereWhenDone = false;
     host.onRedraw = [&](int) {
@@ -85,7 +87,7 @@ TEST_F(FirstPassTest, WritesTheRangeThenThePipelineConvertsItAndTheFileGoes) {
 }
 
 TEST_F(FirstPassTest, CancelDuringTheFirstPassDeletesTheIntermediateFile) {
-    AddRealMedia(DRAVIK_TEST_MEDIA_DIR "/rv20-real144.rm", 0, 2.0);
+    AddRealMedia(testsupport::mediaFile("rv20-real144.rm"), 0, 2.0);
     AddItem("second");
     session.currentItem = -1;
     std::string intermediate;

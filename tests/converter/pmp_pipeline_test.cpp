@@ -5,6 +5,7 @@
 #include "tests/converter/shipped_tools.h"
 #include "tests/runner/fake_host.h"
 #include "tests/support/media_probe.h"
+#include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ protected:
 
 TEST_F(PmpPipelineTest, ConvertsToAPmpMovieAndDeletesItsTemporaries) {
     SourceItem& item = AddItem("clip");
-    item.sourcePath = DRAVIK_TEST_MEDIA_DIR "/mpeg4-mp3.avi";
+    item.sourcePath = testsupport::mediaFile("mpeg4-mp3.avi");
     item.endSeconds = 2.0;
     queue.ConvertQueue();
 
@@ -58,7 +59,7 @@ TEST_F(PmpPipelineTest, ConvertsToAPmpMovieAndDeletesItsTemporaries) {
 
 TEST_F(PmpPipelineTest, StopDuringTheFirstStepDeletesExactlyThePmpTemporaries) {
     SourceItem& item = AddItem("clip");
-    item.sourcePath = DRAVIK_TEST_MEDIA_DIR "/dvd-ntsc.mpg";
+    item.sourcePath = testsupport::mediaFile("dvd-ntsc.mpg");
     item.endSeconds = 10.0;
     const std::vector<std::string> others = {"clip.pmp", "clip_temp.3gp", "other_temp.avi",
                                              "other_temp.mp3"};
