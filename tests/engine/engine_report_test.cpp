@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <thread>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -58,11 +59,18 @@ protected:
         args.push_back(out);
         return run_engine(args);
     }
+    // The cadence tests need a run of well over a second, however fast the machine: a pump
+    // that waits 2 ms after each of the clip's ~700 packets gives that.
+    static void slow_down() {
+        engine_set_message_pump(
+            [](void*) { std::this_thread::sleep_for(std::chrono::milliseconds(2)); }, nullptr);
+    }
     Calls calls;
     CapturedMessages captured;
 };
 
 TEST_F(Reporting, CallbackComesEveryHalfSecondAfterTheFirstOpportunityAndOnceAtTheEnd) {
+    slow_down();
     engine_set_progress_callback(record_call, &calls);
     ASSERT_EQ(convert({}, output("cadence.mp4")), ENGINE_RESULT_DONE);
     ASSERT_GE(calls.seconds.size(), 2u);
@@ -94,6 +102,7 @@ TEST_F(Reporting, VerbosityZeroReportsOnceAndMinusOneNever) {
 }
 
 TEST_F(Reporting, StopFromTheCallbackEndsWithAWholeFile) {
+    slow_down();
     calls.stop_on_first = true;
     engine_set_progress_callback(record_call, &calls);
     std::string out = output("stopped.mp4");
