@@ -22,9 +22,9 @@ constexpr double kTimeTolerance = 1e-4;
 // pictures there have their reference pictures even after an open group of pictures.
 constexpr double kSeekLeadSeconds = 0.5;
 constexpr int kVideoStreamFirst = 0x1e0;
-// Pictures held while reading ahead for sound; a title whose sound lags further is played
-// with silence there.
-constexpr size_t kMaxPending = 64;
+// Pictures read ahead while looking for sound or subtitles; a title whose sound lags further
+// is played with silence there.
+constexpr size_t kMaxReadAhead = 64;
 constexpr double kSubtitleLeadSeconds = 1.0;
 constexpr int kVideoStreamLast = 0x1ef;
 
@@ -46,6 +46,15 @@ std::string paletteOption(const uint32_t (&palette)[16]) {
     return option;
 }
 
+// A frame or packet from `spares`, or a new one when none is left.
+template <typename Item> Item* takeSpare(std::vector<Item*>& spares, Item* (*allocate)()) {
+    if (spares.empty())
+        return allocate();
+    Item* item = spares.back();
+    spares.pop_back();
+    return item;
+}
+
 } // namespace
 
 CTitleDecoder::CTitleDecoder() = default;
@@ -59,6 +68,9 @@ void CTitleDecoder::Close() {
     for (AVFrame*& frame : m_spareFrames)
         av_frame_free(&frame);
     m_spareFrames.clear();
+    for (AVPacket*& packet : m_sparePackets)
+        av_packet_free(&packet);
+    m_sparePackets.clear();
     avformat_close_input(&m_format);
     m_stream.reset();
     av_packet_free(&m_packet);
@@ -112,7 +124,7 @@ bool CTitleDecoder::Seek(double seconds) {
     if (m_hasSubtitle)
         avsubtitle_free(&m_subtitle);
     m_hasSubtitle = false;
-    m_ended = false;
+    m_ended = m_drained = false;
     m_skipBefore = seconds;
     m_lastPictureTime = seconds;
     m_lastPosition = 0;
@@ -156,7 +168,7 @@ bool CTitleDecoder::openDemuxer(size_t cell, uint32_t sector) {
 
 bool CTitleDecoder::NextPicture(AVFrame* picture, double* time) {
     for (;;) {
-        while (!m_pending.empty() && !subtitleMayBeUnread()) {
+        if (!m_pending.empty() && !subtitleMayBeUnread()) {
             PendingPicture next = m_pending.front();
             m_pending.pop_front();
             av_frame_unref(picture);
@@ -168,24 +180,38 @@ bool CTitleDecoder::NextPicture(AVFrame* picture, double* time) {
                 DrawSubtitle(m_subtitle, picture);
             return true;
         }
-        if (m_ended)
+        if (!m_pending.empty())
+            readOrEnd(); // the picture waits for its subtitle
+        else if (!m_videoPackets.empty())
+            decodeQueuedVideo();
+        else if (!m_ended)
+            readOrEnd();
+        else if (!m_drained && m_video) {
+            decodeVideo(nullptr);
+            m_drained = true;
+        } else
             return false;
-        if (!readPacket())
-            drain();
     }
 }
 
 // Program streams carry a picture up to a second ahead of the subtitles shown with it.
 bool CTitleDecoder::subtitleMayBeUnread() const {
-    return m_subtitleId && !m_ended && m_pending.size() < kMaxPending &&
+    return m_subtitleId && !m_ended && !readAheadFull() &&
            m_readTime < m_pending.front().time + kSubtitleLeadSeconds;
 }
 
+bool CTitleDecoder::readAheadFull() const {
+    return m_videoPackets.size() + m_pending.size() >= kMaxReadAhead;
+}
+
 void CTitleDecoder::DecodeAudioUntil(int64_t frame) {
-    while (m_audioId && !m_ended && m_audio.End() < frame && m_pending.size() < kMaxPending) {
-        if (!readPacket())
-            drain();
-    }
+    while (m_audioId && !m_ended && m_audio.End() < frame && !readAheadFull())
+        readOrEnd();
+}
+
+void CTitleDecoder::readOrEnd() {
+    if (!readPacket())
+        m_ended = true;
 }
 
 bool CTitleDecoder::readPacket() {
@@ -200,7 +226,7 @@ bool CTitleDecoder::readPacket() {
     const AVStream& stream = *m_format->streams[m_packet->stream_index];
     if (stream.id >= kVideoStreamFirst && stream.id <= kVideoStreamLast) {
         if (decoderFor(m_video, stream))
-            decodeVideo(m_packet);
+            queueVideoPacket();
     } else if (m_audioId && stream.id == m_audioId) {
         if (decoderFor(m_audioDecoder, stream))
             decodeAudio(m_packet);
@@ -212,10 +238,20 @@ bool CTitleDecoder::readPacket() {
     return true;
 }
 
-void CTitleDecoder::drain() {
-    if (m_video)
-        decodeVideo(nullptr);
-    m_ended = true;
+void CTitleDecoder::queueVideoPacket() {
+    AVPacket* queued = takeSpare(m_sparePackets, av_packet_alloc);
+    if (!queued)
+        return;
+    av_packet_move_ref(queued, m_packet);
+    m_videoPackets.push_back(queued);
+}
+
+void CTitleDecoder::decodeQueuedVideo() {
+    AVPacket* packet = m_videoPackets.front();
+    m_videoPackets.pop_front();
+    decodeVideo(packet);
+    av_packet_unref(packet);
+    m_sparePackets.push_back(packet);
 }
 
 AVCodecContext* CTitleDecoder::decoderFor(AVCodecContext*& context, const AVStream& stream) {
@@ -243,19 +279,11 @@ AVCodecContext* CTitleDecoder::decoderFor(AVCodecContext*& context, const AVStre
     return context;
 }
 
-AVFrame* CTitleDecoder::spareFrame() {
-    if (m_spareFrames.empty())
-        return av_frame_alloc();
-    AVFrame* frame = m_spareFrames.back();
-    m_spareFrames.pop_back();
-    return frame;
-}
-
 void CTitleDecoder::decodeVideo(const AVPacket* packet) {
     if (avcodec_send_packet(m_video, packet) < 0 && packet)
         return;
     for (;;) {
-        AVFrame* frame = spareFrame();
+        AVFrame* frame = takeSpare(m_spareFrames, av_frame_alloc);
         if (!frame || avcodec_receive_frame(m_video, frame) < 0) {
             if (frame)
                 m_spareFrames.push_back(frame);
@@ -329,8 +357,8 @@ void CTitleDecoder::decodeSubtitle(const AVPacket* packet) {
                                  const_cast<AVPacket*>(packet)) < 0 ||
         !got)
         return;
-    double time = packet->pts == AV_NOPTS_VALUE ? m_lastPictureTime
-                                                : m_stream->TitleTime(packet->pos, packet->pts);
+    double time =
+        packet->pts == AV_NOPTS_VALUE ? m_readTime : m_stream->TitleTime(packet->pos, packet->pts);
     double start = time + subtitle.start_display_time / 1000.0;
     if (m_hasSubtitle) {
         m_subtitleEnd = std::min(m_subtitleEnd, start);
@@ -349,6 +377,11 @@ void CTitleDecoder::decodeSubtitle(const AVPacket* packet) {
 }
 
 void CTitleDecoder::clearPending() {
+    for (AVPacket* packet : m_videoPackets) {
+        av_packet_unref(packet);
+        m_sparePackets.push_back(packet);
+    }
+    m_videoPackets.clear();
     for (PendingPicture& pending : m_pending) {
         av_frame_unref(pending.frame);
         m_spareFrames.push_back(pending.frame);

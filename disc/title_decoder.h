@@ -64,7 +64,9 @@ private:
     uint32_t vobuBefore(size_t cell, double seconds);
     bool openDemuxer(size_t cell, uint32_t sector);
     bool readPacket();
-    void drain();
+    void readOrEnd();
+    void queueVideoPacket();
+    void decodeQueuedVideo();
     AVCodecContext* decoderFor(AVCodecContext*& context, const AVStream& stream);
     void decodeVideo(const AVPacket* packet);
     void decodeAudio(const AVPacket* packet);
@@ -72,7 +74,7 @@ private:
     void putAudio(const AVFrame& frame);
     void clearPending();
     bool subtitleMayBeUnread() const;
-    AVFrame* spareFrame();
+    bool readAheadFull() const;
 
     dvd_reader_s* m_reader = nullptr;
     const DvdTitle* m_title = nullptr;
@@ -87,7 +89,8 @@ private:
     std::vector<int16_t> m_resampled;
     int m_audioId = 0;
     int m_subtitleId = 0;
-    bool m_ended = false;
+    bool m_ended = false;   // the stream has no more packets
+    bool m_drained = false; // and the video decoder has given its last picture
     double m_skipBefore = 0;
     double m_frameDuration = 1.0 / 25;
     double m_lastPictureTime = 0;
@@ -95,6 +98,10 @@ private:
     double m_readTime = 0;      // title time of the last packet read
     int m_width = 720;
     int m_height = 576;
+    // Video is read ahead compressed and decoded only when its pictures are due, so that a
+    // picture is used while it is still in the processor's cache.
+    std::deque<AVPacket*> m_videoPackets;
+    std::vector<AVPacket*> m_sparePackets;
     std::deque<PendingPicture> m_pending;
     std::vector<AVFrame*> m_spareFrames;
     CAudioTimeline m_audio;
