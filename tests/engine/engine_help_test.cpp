@@ -2,6 +2,7 @@
 #include "engine/engine.h"
 #include "engine/option_table.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/support/test_environment.h"
 
 #include <cstdio>
 #include <gtest/gtest.h>
@@ -74,7 +75,9 @@ TEST(FrontEnd, ExitStatusFollowsTheResult) {
     run_front_end("-version", &status);
     EXPECT_EQ(status, 1);
     run_front_end("", &status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(status, 1);
+    run_front_end("-i /nonexistent/clip.mpg -y " + testsupport::homeFile("out.mp4"), &status);
+    EXPECT_EQ(status, 1);
     run_front_end("-qdiff 0 x.mp4", &status);
     EXPECT_EQ(status, 1);
 }

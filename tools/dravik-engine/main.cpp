@@ -34,8 +34,10 @@ bool reads_standard_input(int argc, char** argv) {
     return false;
 }
 
+// A vector without an input or output that could be opened converted nothing: a failure.
 int exit_status(int result) {
     switch (result) {
+    case ENGINE_RESULT_NO_FILES:
     case ENGINE_RESULT_EXIT:
         return 1;
     case ENGINE_RESULT_ABORT:
