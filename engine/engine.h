@@ -46,6 +46,10 @@ enum EngineResult {
     ENGINE_RESULT_STOPPED = 1,
     /* The conversion ran (whether or not it succeeded). */
     ENGINE_RESULT_DONE = 2,
+    /* The conversion started and failed: a write error (a full disk, an output that cannot
+     * be written), or a failure after the output was created. The output is not usable; a
+     * console front end exits with status 1, a caller treats the row or item as failed. */
+    ENGINE_RESULT_FAILED = 3,
     /* A fatal option or output error, or -h, -version, -L, -formats: a console front end
      * exits with status 1. */
     ENGINE_RESULT_EXIT = -1,
