@@ -18,15 +18,23 @@ void CAudioTimeline::Reset(int64_t firstFrame) {
 
 void CAudioTimeline::Put(int64_t at, const int16_t* samples, int count) {
     int64_t end = End();
-    if (at > end + kJoinTolerance)
-        m_samples.resize(m_samples.size() + static_cast<size_t>(at - end) * 2, 0);
-    else if (at < end - kJoinTolerance) {
+    if (at < end - kJoinTolerance) {
         int64_t overlap = std::min<int64_t>(end - at, count);
         samples += overlap * 2;
         count -= static_cast<int>(overlap);
+        at = end;
     }
-    if (count > 0)
-        m_samples.insert(m_samples.end(), samples, samples + static_cast<size_t>(count) * 2);
+    at = std::max(at, end);
+    if (at <= end + kJoinTolerance)
+        at = end;
+    // Sound is never held further ahead of what was taken than kMaxHeldFrames, whatever the
+    // time stamps say.
+    int64_t room = m_first + kMaxHeldFrames - at;
+    count = static_cast<int>(std::min<int64_t>(count, std::max<int64_t>(room, 0)));
+    if (count <= 0)
+        return;
+    m_samples.resize(m_samples.size() + static_cast<size_t>(at - end) * 2, 0);
+    m_samples.insert(m_samples.end(), samples, samples + static_cast<size_t>(count) * 2);
 }
 
 void CAudioTimeline::Take(int64_t from, int count, int16_t* out) {

@@ -10,11 +10,14 @@
 class CAudioTimeline {
 public:
     static constexpr int kSampleRate = 48000;
+    // The most sound held beyond the last frame taken: far more than decoding reads ahead.
+    static constexpr int64_t kMaxHeldFrames = int64_t{30} * kSampleRate;
 
     // Empties the timeline; sound before `firstFrame` is dropped from now on.
     void Reset(int64_t firstFrame);
 
-    // Puts `count` interleaved stereo frames that start at frame `at`.
+    // Puts `count` interleaved stereo frames that start at frame `at`; what would lie more
+    // than kMaxHeldFrames beyond the first frame held is dropped.
     void Put(int64_t at, const int16_t* samples, int count);
 
     // The frame after the last one put.

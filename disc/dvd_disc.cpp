@@ -1,6 +1,8 @@
 #include "disc/dvd_disc.h"
 
 #include "disc/dvd_stream_names.h"
+#include "disc/ifo_check.h"
+#include "disc/title_set_tables.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -8,6 +10,7 @@
 #include <dvdread/dvd_reader.h>
 #include <dvdread/ifo_read.h>
 #include <dvdread/ifo_types.h>
+#include <filesystem>
 
 namespace {
 
@@ -68,7 +71,8 @@ std::vector<uint32_t> vobusIn(const vobu_admap_t* map, uint32_t first, uint32_t 
 void readCells(const pgc_t& pgc, const vobu_admap_t* map, DvdTitle& title,
                std::vector<double>& cellStarts) {
     double start = 0;
-    for (int c = 0; c < pgc.nr_of_cells && pgc.cell_playback; ++c) {
+    int cells = pgc.cell_playback ? pgc.nr_of_cells : 0;
+    for (int c = 0; c < cells; ++c) {
         const cell_playback_t& cell = pgc.cell_playback[c];
         cellStarts.push_back(start);
         if (isOtherAngle(cell) || cell.last_sector < cell.first_sector)
@@ -84,13 +88,14 @@ void readCells(const pgc_t& pgc, const vobu_admap_t* map, DvdTitle& title,
 
 void readChapters(const ttu_t& ttu, const pgc_t& pgc, int pgcn,
                   const std::vector<double>& cellStarts, DvdTitle& title) {
-    int chapters = std::min<int>(ttu.nr_of_ptts, kMaxChapters);
-    for (int c = 0; c < chapters; ++c) {
+    int chapters = ttu.ptt ? std::min<int>(ttu.nr_of_ptts, kMaxChapters) : 0;
+    int cells = static_cast<int>(cellStarts.size()) - 1;
+    for (int c = 0; c < chapters && pgc.program_map; ++c) {
         const ptt_info_t& ptt = ttu.ptt[c];
         if (ptt.pgcn != pgcn || ptt.pgn < 1 || ptt.pgn > pgc.nr_of_programs)
             continue;
         int firstCell = pgc.program_map[ptt.pgn - 1] - 1;
-        if (firstCell < 0 || firstCell >= pgc.nr_of_cells)
+        if (firstCell < 0 || firstCell >= cells)
             continue;
         double start = cellStarts[static_cast<size_t>(firstCell)];
         if (!title.chapters.empty())
@@ -123,6 +128,15 @@ void readStreams(const ifo_handle_t& vts, const pgc_t& pgc, DvdTitle& title) {
         title.palette[i] = pgc.palette[i];
 }
 
+// The program chain that plays a title; null when the title points nowhere.
+const pgc_t* titleChain(const ifo_handle_t& vts, const ttu_t& ttu) {
+    int pgcn = ttu.nr_of_ptts > 0 && ttu.ptt ? ttu.ptt[0].pgcn : 0;
+    const pgcit_t& chains = *vts.vts_pgcit;
+    if (pgcn < 1 || pgcn > chains.nr_of_pgci_srp || !chains.pgci_srp)
+        return nullptr;
+    return chains.pgci_srp[pgcn - 1].pgc;
+}
+
 } // namespace
 
 dvd_reader_s* OpenDvdReader(const std::string& path) {
@@ -145,45 +159,48 @@ void CDvdDisc::Close() {
 
 bool CDvdDisc::Open(const std::string& folder) {
     Close();
+    std::error_code error;
+    if (folder.empty() || !std::filesystem::exists(folder, error))
+        return false;
     m_reader = OpenDvdReader(folder);
     if (!m_reader)
         return false;
-    ifo_handle_t* vmg = ifoOpen(m_reader, 0);
+    // Of the video manager only the title set count is used: it is read from the checked
+    // bytes, so the library never parses a damaged manager file.
+    std::optional<NavigationFile> vmg = ReadSoundNavigationFile(m_reader, 0);
     if (!vmg) {
         Close();
         return false;
     }
-    int setCount = vmg->vmgi_mat->vmg_nr_of_title_sets;
-    ifoClose(vmg);
+    int setCount = VmgTitleSetCount(vmg->bytes);
     m_folder = folder;
-    for (int set = 1; set <= std::min(setCount, 99); ++set)
+    for (int set = 1; set <= setCount; ++set)
         m_titleSets.push_back(readTitleSet(set));
     return true;
 }
 
+// The titles of a set in their order; a title whose tables are damaged stays in the list
+// without cells, so that it is left out and the others keep their numbers.
 std::vector<DvdTitle> CDvdDisc::readTitleSet(int titleSet) const {
     std::vector<DvdTitle> titles;
-    ifo_handle_t* vts = ifoOpen(m_reader, titleSet);
-    if (!vts)
+    CTitleSetTables tables(m_reader, titleSet);
+    const ifo_handle_t* vts = tables.Get();
+    if (!vts || !vts->vts_ptt_srpt || !vts->vts_ptt_srpt->title || !vts->vts_pgcit ||
+        !vts->vtsi_mat)
         return titles;
-    if (vts->vts_ptt_srpt && vts->vts_pgcit && vts->vtsi_mat) {
-        int count = std::min<int>(vts->vts_ptt_srpt->nr_of_srpts, kMaxTitlesPerSet);
-        for (int t = 0; t < count; ++t) {
-            const ttu_t& ttu = vts->vts_ptt_srpt->title[t];
-            DvdTitle title;
-            title.titleSet = titleSet;
-            int pgcn = ttu.nr_of_ptts > 0 ? ttu.ptt[0].pgcn : 0;
-            if (pgcn >= 1 && pgcn <= vts->vts_pgcit->nr_of_pgci_srp) {
-                const pgc_t& pgc = *vts->vts_pgcit->pgci_srp[pgcn - 1].pgc;
-                std::vector<double> cellStarts;
-                readCells(pgc, vts->vts_vobu_admap, title, cellStarts);
-                readChapters(ttu, pgc, pgcn, cellStarts, title);
-                readStreams(*vts, pgc, title);
-            }
-            titles.push_back(std::move(title));
+    int count = std::min<int>(vts->vts_ptt_srpt->nr_of_srpts, kMaxTitlesPerSet);
+    for (int t = 0; t < count; ++t) {
+        const ttu_t& ttu = vts->vts_ptt_srpt->title[t];
+        DvdTitle title;
+        title.titleSet = titleSet;
+        if (const pgc_t* pgc = titleChain(*vts, ttu)) {
+            std::vector<double> cellStarts;
+            readCells(*pgc, vts->vts_vobu_admap, title, cellStarts);
+            readChapters(ttu, *pgc, ttu.ptt[0].pgcn, cellStarts, title);
+            readStreams(*vts, *pgc, title);
         }
+        titles.push_back(std::move(title));
     }
-    ifoClose(vts);
     return titles;
 }
 

@@ -79,9 +79,7 @@ void CTitleDecoder::Close() {
     avcodec_free_context(&m_audioDecoder);
     avcodec_free_context(&m_subtitleDecoder);
     swr_free(&m_resampler);
-    if (m_hasSubtitle)
-        avsubtitle_free(&m_subtitle);
-    m_hasSubtitle = false;
+    m_subtitles.Clear();
     m_title = nullptr;
     m_audioId = m_subtitleId = 0;
 }
@@ -121,12 +119,11 @@ bool CTitleDecoder::Seek(double seconds) {
         if (decoder)
             avcodec_flush_buffers(decoder);
     }
-    if (m_hasSubtitle)
-        avsubtitle_free(&m_subtitle);
-    m_hasSubtitle = false;
+    m_subtitles.Clear();
     m_ended = m_drained = false;
     m_skipBefore = seconds;
-    m_lastPictureTime = seconds;
+    m_videoTimes.Reset();
+    m_audioTimes.Reset();
     m_lastPosition = 0;
     m_readTime = 0;
     m_audio.Reset(std::llround(seconds * CAudioTimeline::kSampleRate));
@@ -175,9 +172,9 @@ bool CTitleDecoder::NextPicture(AVFrame* picture, double* time) {
             av_frame_move_ref(picture, next.frame);
             m_spareFrames.push_back(next.frame);
             *time = next.time;
-            if (m_hasSubtitle && next.time >= m_subtitleStart && next.time < m_subtitleEnd &&
-                av_frame_make_writable(picture) == 0)
-                DrawSubtitle(m_subtitle, picture);
+            const AVSubtitle* subtitle = m_subtitles.ShowingAt(next.time);
+            if (subtitle && av_frame_make_writable(picture) == 0)
+                DrawSubtitle(*subtitle, picture);
             return true;
         }
         if (!m_pending.empty())
@@ -294,9 +291,10 @@ void CTitleDecoder::decodeVideo(const AVPacket* packet) {
         m_width = frame->width;
         m_height = frame->height;
         double time = frame->best_effort_timestamp == AV_NOPTS_VALUE
-                          ? m_lastPictureTime + m_frameDuration
-                          : m_stream->TitleTime(frame->pkt_pos, frame->best_effort_timestamp);
-        m_lastPictureTime = time;
+                          ? m_videoTimes.ContinueUnstamped(m_skipBefore, m_frameDuration)
+                          : m_videoTimes.Continue(
+                                m_stream->TitleTime(frame->pkt_pos, frame->best_effort_timestamp),
+                                m_frameDuration);
         if (time + m_frameDuration <= m_skipBefore + kTimeTolerance) {
             av_frame_unref(frame); // before the position asked for
             m_spareFrames.push_back(frame);
@@ -342,12 +340,14 @@ void CTitleDecoder::putAudio(const AVFrame& frame) {
                             const_cast<const uint8_t**>(frame.extended_data), frame.nb_samples);
     if (count <= 0)
         return;
-    int64_t at =
+    double duration = static_cast<double>(count) / CAudioTimeline::kSampleRate;
+    double time =
         frame.best_effort_timestamp == AV_NOPTS_VALUE
-            ? m_audio.End()
-            : std::llround(m_stream->TitleTime(frame.pkt_pos, frame.best_effort_timestamp) *
-                           CAudioTimeline::kSampleRate);
-    m_audio.Put(at, m_resampled.data(), count);
+            ? m_audioTimes.ContinueUnstamped(
+                  static_cast<double>(m_audio.End()) / CAudioTimeline::kSampleRate, duration)
+            : m_audioTimes.Continue(m_stream->TitleTime(frame.pkt_pos, frame.best_effort_timestamp),
+                                    duration);
+    m_audio.Put(std::llround(time * CAudioTimeline::kSampleRate), m_resampled.data(), count);
 }
 
 void CTitleDecoder::decodeSubtitle(const AVPacket* packet) {
@@ -360,20 +360,10 @@ void CTitleDecoder::decodeSubtitle(const AVPacket* packet) {
     double time =
         packet->pts == AV_NOPTS_VALUE ? m_readTime : m_stream->TitleTime(packet->pos, packet->pts);
     double start = time + subtitle.start_display_time / 1000.0;
-    if (m_hasSubtitle) {
-        m_subtitleEnd = std::min(m_subtitleEnd, start);
-        if (subtitle.num_rects == 0) {
-            avsubtitle_free(&subtitle);
-            return;
-        }
-        avsubtitle_free(&m_subtitle);
-    }
-    m_subtitle = subtitle;
-    m_hasSubtitle = true;
-    m_subtitleStart = start;
-    m_subtitleEnd = subtitle.end_display_time == UINT32_MAX
-                        ? m_title->length
-                        : time + subtitle.end_display_time / 1000.0;
+    double end = subtitle.end_display_time == UINT32_MAX
+                     ? m_title->length
+                     : time + subtitle.end_display_time / 1000.0;
+    m_subtitles.Add(subtitle, start, end);
 }
 
 void CTitleDecoder::clearPending() {

@@ -5,6 +5,8 @@
 
 #include "disc/audio_timeline.h"
 #include "disc/dvd_disc.h"
+#include "disc/subtitle_queue.h"
+#include "disc/time_continuity.h"
 
 #include <cstdint>
 #include <deque>
@@ -93,7 +95,8 @@ private:
     bool m_drained = false; // and the video decoder has given its last picture
     double m_skipBefore = 0;
     double m_frameDuration = 1.0 / 25;
-    double m_lastPictureTime = 0;
+    CTimeContinuity m_videoTimes;
+    CTimeContinuity m_audioTimes;
     int64_t m_lastPosition = 0; // of the last packet read
     double m_readTime = 0;      // title time of the last packet read
     int m_width = 720;
@@ -105,8 +108,5 @@ private:
     std::deque<PendingPicture> m_pending;
     std::vector<AVFrame*> m_spareFrames;
     CAudioTimeline m_audio;
-    AVSubtitle m_subtitle{};
-    bool m_hasSubtitle = false;
-    double m_subtitleStart = 0;
-    double m_subtitleEnd = 0;
+    CSubtitleQueue m_subtitles;
 };

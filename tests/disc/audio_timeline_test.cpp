@@ -43,3 +43,17 @@ TEST(AudioTimeline, GapsReadAsSilenceOverlapsAreDroppedJitterIsJoined) {
     EXPECT_EQ(take(timeline, 3999, 2)[0], 4);
     EXPECT_EQ(take(timeline, 3999, 2)[2], 0);
 }
+
+TEST(AudioTimeline, HoldsNoMoreThanItsBoundWhateverTheStampsSay) {
+    CAudioTimeline timeline;
+    timeline.Reset(0);
+    timeline.Put(0, block(100, 1).data(), 100);
+    timeline.Put(int64_t{10} * 3600 * 48000, block(100, 2).data(), 100); // hours ahead: dropped
+    EXPECT_EQ(timeline.End(), 100);
+    const int64_t bound = CAudioTimeline::kMaxHeldFrames;
+    timeline.Put(bound - 50, block(100, 3).data(), 100); // its last 50 frames are dropped
+    EXPECT_EQ(timeline.End(), bound);
+    EXPECT_EQ(take(timeline, bound - 1, 1)[0], 3);
+    timeline.Put(bound + 5000, block(100, 4).data(), 100); // room again after the take
+    EXPECT_EQ(timeline.End(), bound + 5100);
+}

@@ -115,3 +115,90 @@ TEST_F(TitleDecoderTest, TruncatedVideoEndsTheTitleEarly) {
     EXPECT_TRUE(decoder.Seek(20)); // positioning works; there is just nothing to read
     EXPECT_LT(next().index, 0);
 }
+
+TEST_F(TitleDecoderTest, BackToBackSubtitlesEachShowForTheirWholeTime) {
+    ASSERT_TRUE(disc.Open(PatternDisc()));
+    ASSERT_TRUE(decoder.Open(disc, 0, 2, 0, 0));
+    std::vector<int64_t> plain;
+    for (Picture picture = next(); picture.index >= 0; picture = next())
+        plain.push_back(picture.bottomDetail);
+    ASSERT_TRUE(decoder.Open(disc, 0, 2, 0, 2)); // the second shows from 2 s, when the first ends
+    int shown = 0;
+    for (Picture picture = next(); picture.index >= 0; picture = next()) {
+        if (picture.time < 0.6 || picture.time > 3.9)
+            continue;
+        ASSERT_LT(static_cast<size_t>(picture.index - 1000), plain.size());
+        EXPECT_GT(picture.bottomDetail, plain[static_cast<size_t>(picture.index - 1000)] + 100000)
+            << "no subtitle at " << picture.time;
+        ++shown;
+    }
+    EXPECT_GT(shown, 90);
+}
+
+namespace {
+
+// 440 Hz in the last second of the title's sound when it was not lost.
+int crossingsInTheLastSecond(CTitleDecoder& decoder, AVFrame* frame, int64_t* mostHeld) {
+    int64_t taken = 0;
+    std::vector<int16_t> sound(4800 * 2);
+    std::vector<int16_t> last;
+    double time = 0;
+    while (decoder.NextPicture(frame, &time)) {
+        int64_t due = std::llround(time * 48000);
+        decoder.DecodeAudioUntil(due);
+        *mostHeld = std::max(*mostHeld, decoder.Audio().End() - taken);
+        for (; taken + 4800 <= due; taken += 4800) {
+            decoder.Audio().Take(taken, 4800, sound.data());
+            if (taken >= 30 * 48000 && taken < 31 * 48000)
+                last.insert(last.end(), sound.begin(), sound.end());
+        }
+    }
+    int crossings = 0;
+    for (size_t i = 2; i < last.size(); i += 2)
+        crossings += last[i - 2] < 0 && last[i] >= 0;
+    return crossings;
+}
+
+} // namespace
+
+// One packet of a VOB stamped hours late: a discontinuity, not a gap to fill.
+TEST_F(TitleDecoderTest, TimeStampJumpsKeepPicturesAndSoundGoing) {
+    struct Case {
+        const char* name;
+        int stream, substream;
+        double shift;
+    };
+    const Case cases[] = {
+        {"audio 3 h late", 0xbd, 0x80, 3 * 3600.0},
+        {"audio 10 h late", 0xbd, 0x80, 10 * 3600.0},
+        {"video 3 h late", 0xe0, 0, 3 * 3600.0},
+        {"video 1 h early", 0xe0, 0, -3600.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        decoder.Close(); // before the disc it reads goes
+        std::string copy = DiscCopy(testsupport::homeFile("jump"));
+        ASSERT_TRUE(
+            ShiftPacketStamps(copy + "VIDEO_TS/VTS_01_1.VOB", c.stream, c.substream, 10, c.shift));
+        ASSERT_TRUE(disc.Open(copy));
+        ASSERT_TRUE(decoder.Open(disc, 0, 0, 0, 0));
+        int count = 0;
+        double last = -1, time = 0;
+        int frozen = 0;
+        while (decoder.NextPicture(frame, &time)) {
+            int index =
+                reader.read(frame->data[0], frame->linesize[0], frame->width, frame->height);
+            frozen += count > 0 && std::abs(time - last) > 0.5;
+            last = time;
+            EXPECT_EQ(index, count++) << "at " << time;
+            if (index != count - 1)
+                break;
+        }
+        EXPECT_EQ(frozen, 0);
+        EXPECT_NEAR(last, 32, 0.2);
+        ASSERT_TRUE(decoder.Seek(0));
+        int64_t mostHeld = 0;
+        EXPECT_NEAR(crossingsInTheLastSecond(decoder, frame, &mostHeld), 440, 10);
+        EXPECT_LT(mostHeld, 10 * 48000);
+    }
+}
