@@ -1,5 +1,6 @@
 #include "ripper/conversion_queue.h"
 
+#include "engine/engine.h"
 #include "platform/shutdown_service.h"
 #include "platform/volumes.h"
 #include "ripper/engine_job.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <filesystem>
 
@@ -19,6 +21,22 @@ namespace {
 constexpr int kThumbnailWidth = 160;
 constexpr int kThumbnailHeight = 120;
 constexpr int kThumbnailOffsetSeconds = 30;
+constexpr const char* kSelectionNotStored =
+    "the title choice could not be stored for the DVD source (is the settings folder full or "
+    "read-only?).";
+constexpr const char* kMovieNotWritten =
+    "the movie could not be written (is the output disk full?). The unfinished files were "
+    "removed.";
+constexpr const char* kNotConverted = "the title could not be read or converted.";
+
+const char* failureReason(int result) {
+    return result == ENGINE_RESULT_FAILED ? kMovieNotWritten : kNotConverted;
+}
+
+// A run that converted, or stopped on request, leaves a usable file.
+bool runSucceeded(int result) {
+    return result == ENGINE_RESULT_DONE || result == ENGINE_RESULT_STOPPED;
+}
 
 std::string numberedName(const std::string& folder, int number, const char* extension) {
     char name[32];
@@ -77,35 +95,45 @@ void CConversionQueue::StartConversion() {
 
     m_converting = true;
     m_cancelled = false;
+    m_failed = false;
     m_catalogue.SetConverting(true);
-    for (int index = 0; index < m_catalogue.RowCount() && !m_cancelled; ++index) {
+    // A row that fails ends the start like a cancel: its number stays for the next start.
+    for (int index = 0; index < m_catalogue.RowCount(); ++index) {
         const CTreeGridRowInfo& row = m_catalogue.Rows()[static_cast<size_t>(index)];
         if (row.parent >= 0)
             continue;
-        if (row.checked)
-            ConvertRow(row, -1);
-        if (m_cancelled)
+        if (!convertOrStop(row, -1))
             break;
         ++m_settings.videoFileNumber;
         int position = 0;
-        for (int c = index + 1; c < m_catalogue.RowCount() && !m_cancelled; ++c, ++position) {
+        bool stopped = false;
+        for (int c = index + 1; c < m_catalogue.RowCount(); ++c, ++position) {
             const CTreeGridRowInfo& chapter = m_catalogue.Rows()[static_cast<size_t>(c)];
             if (chapter.parent != index)
                 break;
-            if (chapter.checked)
-                ConvertRow(chapter, position);
-            if (m_cancelled)
+            if ((stopped = !convertOrStop(chapter, position)))
                 break;
             ++m_settings.videoFileNumber;
         }
+        if (stopped)
+            break;
     }
     m_converting = false;
     m_catalogue.SetConverting(false);
-    if (m_cancelled)
+    if (m_cancelled || m_failed)
         return;
     if (m_settings.shutdown)
         m_shutdown.PowerOff();
     m_messages.Show("     Conversion Finished !      ", "Successful", MessageKind::Information);
+}
+
+// Converts the row when it is ticked; false when the queue must stop (cancelled or failed).
+bool CConversionQueue::convertOrStop(const CTreeGridRowInfo& row, int chapterPosition) {
+    if (m_cancelled)
+        return false;
+    if (row.checked && !ConvertRow(row, chapterPosition))
+        m_failed = true;
+    return !m_cancelled && !m_failed;
 }
 
 void CConversionQueue::OnCancel() {
@@ -149,14 +177,16 @@ bool CConversionQueue::prepareOutputFolder() {
 }
 
 int CConversionQueue::EstimateRequiredSpace() const {
-    int megabytes = 0;
+    int64_t megabytes = 0;
     for (const CTreeGridRowInfo& row : m_catalogue.Rows()) {
         if (!row.checked)
             continue;
-        int kbits = m_settings.channels * m_settings.audioBitrate + m_settings.videoBitrate;
-        megabytes += static_cast<int>(kbits * (row.end - row.start) / 8192);
+        int64_t kbits =
+            int64_t{m_settings.channels} * m_settings.audioBitrate + m_settings.videoBitrate;
+        megabytes += static_cast<int64_t>(static_cast<double>(kbits) *
+                                          std::max(row.end - row.start, 0.0) / 8192);
     }
-    return megabytes;
+    return static_cast<int>(std::min<int64_t>(megabytes, INT_MAX));
 }
 
 bool CConversionQueue::CheckFreeSpace(int requiredMegabytes) {
@@ -187,7 +217,7 @@ void CConversionQueue::AssignOutputNames() {
     }
 }
 
-void CConversionQueue::ConvertRow(const CTreeGridRowInfo& row, int chapterPosition) {
+bool CConversionQueue::ConvertRow(const CTreeGridRowInfo& row, int chapterPosition) {
     const TitleSelection& selection = *row.item;
     m_rowFrames = static_cast<int64_t>((row.end - row.start) * m_settings.frameRate);
     m_rowStartMs = clockMilliseconds();
@@ -213,7 +243,15 @@ void CConversionQueue::ConvertRow(const CTreeGridRowInfo& row, int chapterPositi
 
     m_progress.OpenProgress("Converting " + rowLabel(row, chapterPosition) + " ...");
     m_job.SetProgressCallback(m_progressCallback, m_progressContext);
-    m_job.BuildConvertArgs();
+    int result = m_job.BuildConvertArgs();
+    if (!m_job.SelectionStored()) {
+        failRow(row, chapterPosition, kSelectionNotStored, false);
+        return false;
+    }
+    if (!runSucceeded(result)) {
+        failRow(row, chapterPosition, failureReason(result), false);
+        return false;
+    }
 
     std::error_code error;
     if (!fs::is_regular_file(selection.thumbnailPath, error)) {
@@ -223,6 +261,25 @@ void CConversionQueue::ConvertRow(const CTreeGridRowInfo& row, int chapterPositi
             seconds > kThumbnailOffsetSeconds && opensItsTitle ? kThumbnailOffsetSeconds : 0;
         m_job.SetStart(row.start + offset);
         m_job.BuildThumbnailArgs(selection.thumbnailPath, kThumbnailWidth, kThumbnailHeight);
+        if (!m_job.SelectionStored() || !runSucceeded(m_job.LastResult())) {
+            failRow(row, chapterPosition,
+                    m_job.SelectionStored() ? failureReason(m_job.LastResult())
+                                            : kSelectionNotStored,
+                    true);
+            return false;
+        }
     }
     m_progress.CloseProgress();
+    return true;
+}
+
+void CConversionQueue::failRow(const CTreeGridRowInfo& row, int chapterPosition,
+                               const std::string& reason, bool removeThumbnail) {
+    std::error_code ignored;
+    fs::remove(row.item->outputPath, ignored);
+    if (removeThumbnail)
+        fs::remove(row.item->thumbnailPath, ignored);
+    m_progress.CloseProgress();
+    m_messages.Show("Converting " + rowLabel(row, chapterPosition) + " failed: " + reason, "Error",
+                    MessageKind::Error);
 }

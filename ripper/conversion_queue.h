@@ -40,10 +40,14 @@ public:
     void AssignOutputNames();
     int EstimateRequiredSpace() const;
     bool CheckFreeSpace(int requiredMegabytes);
-    void ConvertRow(const CTreeGridRowInfo& row, int chapterPosition);
+    // Converts a row and makes its thumbnail. False when it failed: the failure was shown,
+    // and the row's movie and the thumbnail made for it were removed.
+    bool ConvertRow(const CTreeGridRowInfo& row, int chapterPosition);
 
     bool IsConverting() const { return m_converting; }
     bool WasCancelled() const { return m_cancelled; }
+    // Whether the last start ended at a row that failed.
+    bool RowFailed() const { return m_failed; }
     // Frames of the row being converted and the clock (ms) at its start.
     int64_t RowFrameTotal() const { return m_rowFrames; }
     int64_t RowStartMilliseconds() const { return m_rowStartMs; }
@@ -52,6 +56,9 @@ private:
     bool discStillInPlace();
     bool anyRowTicked() const;
     bool prepareOutputFolder();
+    bool convertOrStop(const CTreeGridRowInfo& row, int chapterPosition);
+    void failRow(const CTreeGridRowInfo& row, int chapterPosition, const std::string& reason,
+                 bool removeThumbnail);
 
     CTitleCatalogue& m_catalogue;
     RipSettings& m_settings;
@@ -65,6 +72,7 @@ private:
     void* m_progressContext = nullptr;
     bool m_converting = false;
     bool m_cancelled = false;
+    bool m_failed = false;
     int64_t m_rowFrames = 0;
     int64_t m_rowStartMs = 0;
 };

@@ -49,7 +49,8 @@ void CEngineJob::Stop() {
 }
 
 const std::string& CEngineJob::WriteSourceSelection() {
-    if (!RecreatePlaceholder(m_placeholderPath))
+    m_selectionStored = RecreatePlaceholder(m_placeholderPath);
+    if (!m_selectionStored)
         return m_placeholderPath;
     // The DVD source reads "title set" as the title's index within its set and "title" as
     // the set's index.
@@ -65,8 +66,10 @@ const std::string& CEngineJob::WriteSourceSelection() {
         {"synth", format("%d", m_synth)},
         {"fps", format("%d", m_frameRateIndex)},
     };
-    for (const auto& [name, text] : entries)
-        m_registry.SetDefaultValue(std::string(kSourceSelectionKey) + "\\" + name, text);
+    for (const auto& [name, text] : entries) {
+        if (!m_registry.SetDefaultValue(std::string(kSourceSelectionKey) + "\\" + name, text))
+            m_selectionStored = false;
+    }
     return m_placeholderPath;
 }
 
@@ -118,5 +121,7 @@ bool CEngineJob::BuildThumbnailArgs(const std::string& thumbnailPath, int width,
 }
 
 int CEngineJob::runEngine() {
-    return m_engine.Run(m_arguments.Count(), m_arguments.Argv());
+    m_lastResult = m_selectionStored ? m_engine.Run(m_arguments.Count(), m_arguments.Argv())
+                                     : ENGINE_RESULT_NO_FILES;
+    return m_lastResult;
 }

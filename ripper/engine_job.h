@@ -45,14 +45,20 @@ public:
     void SetProgressCallback(EngineProgressCallback callback, void* context);
     void Stop();
 
-    // The movie run; returns the engine's result.
+    // The movie run; returns the engine's result. When the selection cannot be stored the
+    // engine is not run (it would read an earlier selection) and the result is
+    // ENGINE_RESULT_NO_FILES.
     int BuildConvertArgs();
     // The thumbnail run (a JPEG of width x height); true when the engine's result is not 0.
+    // LastResult() holds the result itself.
     bool BuildThumbnailArgs(const std::string& thumbnailPath, int width, int height);
+    int LastResult() const { return m_lastResult; }
 
     // Recreates the placeholder and, when that worked, writes the selection for the DVD
-    // source. Returns the placeholder path.
+    // source. Returns the placeholder path; SelectionStored() tells whether every entry was
+    // written.
     const std::string& WriteSourceSelection();
+    bool SelectionStored() const { return m_selectionStored; }
 
     const CArgVector& Arguments() const { return m_arguments; }
 
@@ -84,4 +90,6 @@ private:
     int m_force = 0;
     int m_synth = 0;
     CArgVector m_arguments;
+    bool m_selectionStored = false;
+    int m_lastResult = ENGINE_RESULT_NO_FILES;
 };

@@ -235,7 +235,8 @@ int RunRip(const RipRequest& request, std::ostream& out, std::ostream& err) {
     for (const CTreeGridRowInfo& row : catalogue.Rows()) {
         if (!row.checked)
             continue;
-        bool written = fs::is_regular_file(row.item->outputPath, ignored);
+        bool written = fs::is_regular_file(row.item->outputPath, ignored) &&
+                       fs::file_size(row.item->outputPath, ignored) > 0;
         out << (written ? "wrote " : "could not write ") << row.item->outputPath << "\n";
         allWritten = allWritten && written;
     }

@@ -4,6 +4,7 @@
 #include "platform/user_folders.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 
@@ -20,15 +21,24 @@ namespace {
 const char* const kAspectTexts[2] = {"4:3", "16:9"};
 constexpr int kVolumeCount = 19; // 50 to 500 in steps of 25
 constexpr int kDefaultFrameRateIndex = 3;
+// Bounds of the stored numbers that the window has no table for. Values outside are damage:
+// they would overflow the space estimate or hand the engine a negative size or bitrate.
+constexpr int kMinPicture = 16, kMaxPictureWidth = 720, kMaxPictureHeight = 576;
+constexpr int kMinBitrate = 32, kMaxVideoBitrate = 20000, kMaxAudioBitrate = 128;
+constexpr int kMinVideoFileNumber = 10001, kMaxVideoFileNumber = 90000;
 
 int volumeAt(int index) {
     return 50 + 25 * index;
 }
 
-// A stored number read the way the C library's atoi reads it: leading digits, 0 for none.
+// A stored number read from its leading digits, 0 for none; numbers beyond an int are held
+// at its limits (atoi's overflow would be undefined).
 int readNumber(const CProfileFile& file, const char* section, const char* key, int fallback) {
     std::optional<std::string> text = file.Get(section, key);
-    return text ? std::atoi(text->c_str()) : fallback;
+    if (!text)
+        return fallback;
+    long number = std::strtol(text->c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(number, INT_MIN, INT_MAX));
 }
 
 // The stored frame-rate value is an index into kFrameRates. 25 frames/s (2) cannot be chosen
@@ -101,7 +111,7 @@ bool RipSettings::TypeVideoFileNumber(const std::string& text) {
     std::copy_if(text.begin(), text.end(), std::back_inserter(digits),
                  [](char c) { return c != ','; });
     long number = std::atol(digits.c_str());
-    if (number <= 10000 || number > 90000)
+    if (number < kMinVideoFileNumber || number > kMaxVideoFileNumber)
         return false;
     videoFileNumber = static_cast<int>(number);
     return true;
@@ -118,25 +128,34 @@ void RipSettings::LoadSettings(const std::string& path) {
         sizeIndex = sizeIndex < 0 ? 3 : 8;
     width = readNumber(file, "Frame Size", "Width", kPictureWidths[sizeIndex]);
     height = readNumber(file, "Frame Size", "Height", kPictureHeights[sizeIndex]);
+    if (width < kMinPicture || width > kMaxPictureWidth || height < kMinPicture ||
+        height > kMaxPictureHeight) {
+        width = kPictureWidths[sizeIndex];
+        height = kPictureHeights[sizeIndex];
+    }
     frameRateIndex =
         frameRateIndexFromStored(readNumber(file, "Frame Rate", "Value", kDefaultFrameRateIndex));
     frameRate = kFrameRates[frameRateIndex];
     videoBitrateIndex = std::clamp(readNumber(file, "Video Bitrate", "Value0", 8), 0, 9);
-    videoBitrate = readNumber(file, "Video Bitrate", "Value1", kPresetVideoBitrates[presetIndex]);
+    videoBitrate =
+        std::clamp(readNumber(file, "Video Bitrate", "Value1", kPresetVideoBitrates[presetIndex]),
+                   kMinBitrate, kMaxVideoBitrate);
     keepAspect = readNumber(file, "Aspect", "Value", 0);
     audioBitrateIndex = std::clamp(readNumber(file, "Audio Bitrate", "Value0", 5), 0, 6);
     aspectIndex = std::clamp(readNumber(file, "Aspect", "Value0", 1), 0, 1);
-    audioBitrate = std::min(
-        readNumber(file, "Audio Bitrate", "Value1", kPresetAudioBitrates[presetIndex]), 128);
+    audioBitrate =
+        std::clamp(readNumber(file, "Audio Bitrate", "Value1", kPresetAudioBitrates[presetIndex]),
+                   kMinBitrate, kMaxAudioBitrate);
     channels = 2; // the stored channel index is not used
     volumeIndex = std::clamp(readNumber(file, "Volume", "Value", 2), 0, kVolumeCount - 1);
     volume = volumeAt(volumeIndex);
     outputFolder = file.Get("Output Folder", "Value").value_or(DefaultOutputFolder());
-    shutdown = readNumber(file, "Shutdown", "Value", 0);
+    shutdown = readNumber(file, "Shutdown", "Value", 0) != 0;
     splitIndex = readNumber(file, "Split Mode", "Value", 0);
     splitSize = readNumber(file, "Split Mode", "Value0", 650);
     tvMode = readNumber(file, "TV Mode", "Value", 0);
-    videoFileNumber = std::min(readNumber(file, "Video File Number", "Value", 10001), 90000);
+    videoFileNumber = std::clamp(readNumber(file, "Video File Number", "Value", 10001),
+                                 kMinVideoFileNumber, kMaxVideoFileNumber);
 }
 
 bool RipSettings::SaveSettings(const std::string& path) const {

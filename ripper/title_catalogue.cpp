@@ -1,7 +1,7 @@
 #include "ripper/title_catalogue.h"
 
-#include "platform/volumes.h"
 #include "platform/time_text.h"
+#include "platform/volumes.h"
 #include "ripper/disc_library.h"
 #include "ripper/ripper_ui.h"
 
@@ -52,9 +52,10 @@ std::string CTitleCatalogue::DiscIdentity(const std::string& folder, bool* label
 }
 
 void CTitleCatalogue::OpenDiscFolder(std::string folder) {
-    if (folder.empty() || folder.back() != '/')
+    // An empty path would name the root folder: the disc library never sees it.
+    if (!folder.empty() && folder.back() != '/')
         folder += '/';
-    if (!IsLocalAbsolutePath(folder)) {
+    if (folder.empty() || !IsLocalAbsolutePath(folder)) {
         m_messages.Show("Invalid path or movie", "Information", MessageKind::Information);
         return;
     }

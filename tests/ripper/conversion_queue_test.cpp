@@ -169,3 +169,67 @@ TEST_F(QueueTest, AudioAndSubtitleChoicesFollowTheCells) {
     EXPECT_EQ(catalogue.Rows()[5].item->subtitle, 0);
     EXPECT_EQ(catalogue.Rows()[4].item->outputPath, out + "M4V10005.MP4");
 }
+
+// A full output disk: the engine writes part of the file and fails. The row fails, its files
+// are removed, the queue stops there and the next start reuses the number.
+TEST_F(QueueTest, FailedRowRemovesItsFilesAndKeepsItsNumber) {
+    struct Case {
+        const char* name;
+        size_t failingRun; // 0: the movie, 1: the thumbnail
+        size_t runsMade;
+    };
+    for (const Case& c : {Case{"movie", 0, 1}, Case{"thumbnail", 1, 2}}) {
+        SCOPED_TRACE(c.name);
+        settings.videoFileNumber = 10001;
+        settings.shutdown = 1;
+        ui.messages.clear();
+        engine.runs.clear();
+        for (int row : {1, 2})
+            catalogue.Row(row).checked = 1;
+        engine.duringRun = [this, c] {
+            std::ofstream(engine.runs.back().back()) << "partial";
+            engine.result =
+                engine.runs.size() - 1 == c.failingRun ? ENGINE_RESULT_FAILED : ENGINE_RESULT_DONE;
+        };
+        queue.StartConversion();
+        EXPECT_EQ(engine.runs.size(), c.runsMade); // the second ticked row is not started
+        EXPECT_FALSE(fs::exists(out + "M4V10002.MP4"));
+        EXPECT_FALSE(fs::exists(out + "M4V10002.THM"));
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_EQ(ui.messages[0], "Error: Converting Chapter 1 in Title01.01 failed: the movie "
+                                  "could not be written (is the output disk full?). The "
+                                  "unfinished files were removed.");
+        EXPECT_TRUE(queue.RowFailed());
+        EXPECT_FALSE(queue.IsConverting());
+        EXPECT_EQ(ui.powerOffs, 0);
+        EXPECT_EQ(settings.videoFileNumber, 10002);
+        engine.result = ENGINE_RESULT_DONE;
+    }
+}
+
+TEST_F(QueueTest, FailedMovieKeepsALeftoverThumbnail) {
+    fs::create_directories(out);
+    std::ofstream(out + "M4V10002.THM") << "old";
+    catalogue.Row(1).checked = 1;
+    engine.result = ENGINE_RESULT_FAILED;
+    queue.StartConversion();
+    EXPECT_TRUE(fs::exists(out + "M4V10002.THM"));
+    EXPECT_TRUE(queue.RowFailed());
+}
+
+// The settings folder cannot take the selection: the engine would read the previous one.
+TEST_F(QueueTest, SelectionThatCannotBeStoredFailsTheRowWithoutRunningTheEngine) {
+    std::string blocked = UserDataFolder() + "/blocked";
+    std::ofstream(blocked) << "a file where the registry's folder should be";
+    CRegistry unwritable(blocked + "/registry");
+    CEngineJob blockedJob{engine, unwritable, UserCacheFolder() + "/dravik/video.avs"};
+    CConversionQueue blockedQueue{catalogue, settings, blockedJob, ui, ui, ui};
+    catalogue.Row(1).checked = 1;
+    blockedQueue.StartConversion();
+    EXPECT_TRUE(engine.runs.empty());
+    EXPECT_EQ(ui.messages,
+              (std::vector<std::string>{
+                  "Error: Converting Chapter 1 in Title01.01 failed: the title choice could not "
+                  "be stored for the DVD source (is the settings folder full or read-only?)."}));
+    EXPECT_EQ(settings.videoFileNumber, 10002); // the failed row's number
+}

@@ -103,7 +103,8 @@ TEST_F(EngineJobTest, WritesTheSelectionForTheDvdSource) {
     EXPECT_EQ(param("fps"), "3");
 }
 
-TEST(EngineJob, WithoutAPlaceholderTheRegistryIsLeftAloneAndTheEngineStillRuns) {
+// The engine would read the previous selection: it is not run.
+TEST(EngineJob, WithoutAPlaceholderTheRegistryIsLeftAloneAndTheEngineDoesNotRun) {
     RecordingEngine engine;
     CRegistry registry = CRegistry::CurrentUser();
     registry.SetDefaultValue("Software\\doru\\Param\\start", "old");
@@ -115,10 +116,12 @@ TEST(EngineJob, WithoutAPlaceholderTheRegistryIsLeftAloneAndTheEngineStillRuns) 
     CEngineJob job(engine, registry, blocked + "/video.avs");
     job.SetStart(5);
     job.SetOutputPath("/out/a.MP4");
-    job.BuildConvertArgs();
+    EXPECT_EQ(job.BuildConvertArgs(), ENGINE_RESULT_NO_FILES);
+    EXPECT_FALSE(job.SelectionStored());
     EXPECT_EQ(registry.DefaultValue("Software\\doru\\Param\\start"), "old");
-    ASSERT_EQ(engine.runs.size(), 1u);
-    EXPECT_EQ(engine.runs[0][1], blocked + "/video.avs");
+    EXPECT_TRUE(engine.runs.empty());
+    EXPECT_FALSE(job.BuildThumbnailArgs("/out/a.THM", 160, 120));
+    EXPECT_TRUE(engine.runs.empty());
     job.Stop();
     EXPECT_EQ(engine.stops, 1);
 }

@@ -51,6 +51,31 @@ TEST(RipSettings, LoadingKeepsRangesAndForcesStereo) {
     EXPECT_EQ(settings.presetIndex, 4);
 }
 
+TEST(RipSettings, StoredNumbersAreHeldInRangeAtBothEnds) {
+    struct Case {
+        const char* file;
+        int width, height, videoBitrate, audioBitrate, videoFileNumber;
+    };
+    const Case cases[] = {
+        {"[Audio Bitrate]\nValue1=-2147483648\n[Video Bitrate]\nValue1=-5\n"
+         "[Video File Number]\nValue=-3\n[Frame Size]\nValue=3\nWidth=-320\nHeight=240\n",
+         320, 240, 32, 32, 10001},
+        {"[Audio Bitrate]\nValue1=99999999999\n[Video Bitrate]\nValue1=99999999999\n"
+         "[Video File Number]\nValue=99999999999\n[Frame Size]\nValue=0\nWidth=176\n"
+         "Height=99999\n",
+         176, 120, 20000, 128, 90000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        RipSettings settings = loadFrom(c.file);
+        EXPECT_EQ(settings.width, c.width);
+        EXPECT_EQ(settings.height, c.height);
+        EXPECT_EQ(settings.videoBitrate, c.videoBitrate);
+        EXPECT_EQ(settings.audioBitrate, c.audioBitrate);
+        EXPECT_EQ(settings.videoFileNumber, c.videoFileNumber);
+    }
+}
+
 TEST(RipSettings, FrameRateRoundTripsThroughTheFileAndTheCombo) {
     for (int entry = 0; entry < 4; ++entry) {
         RipSettings chosen;

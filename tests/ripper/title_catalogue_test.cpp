@@ -99,8 +99,11 @@ TEST_F(CatalogueTest, RefusalsLeaveTheListAsItWas) {
     catalogue.OpenDiscFolder(folder);
     int rows = catalogue.RowCount();
     library.id = "other";
+    int opened = library.openCount;
     catalogue.OpenDiscFolder("relative/path");
+    catalogue.OpenDiscFolder("");
     catalogue.OpenDiscFolder(folder + "/missing");
+    EXPECT_EQ(library.openCount, opened);
     library.opens = false;
     catalogue.OpenDiscFolder(folder);
     library.opens = true;
@@ -108,8 +111,8 @@ TEST_F(CatalogueTest, RefusalsLeaveTheListAsItWas) {
     catalogue.OpenDiscFolder(folder);
     EXPECT_EQ(ui.messages,
               (std::vector<std::string>{
-                  "Information: Invalid path or movie", "Information: Please close the DVD-Rom.",
-                  "Information: Invalid path or movie",
+                  "Information: Invalid path or movie", "Information: Invalid path or movie",
+                  "Information: Please close the DVD-Rom.", "Information: Invalid path or movie",
                   "Information: This DVD is copy-protected. Install libdvdcss to "
                   "read it."}));
     EXPECT_EQ(catalogue.RowCount(), rows);
