@@ -184,6 +184,22 @@ TEST(WriteErrors, AFullDiskFailsTheConversion) {
         << captured.errors();
 }
 
+// Failure paths that used to leak (seen by LeakSanitizer in a -DDRAVIK_SANITIZE=ON build): an
+// -rc_override refused while its stream was set up, and a preparation that fails after the
+// second pass has read its log.
+TEST(FailurePaths, ReleaseWhatTheyHadTaken) {
+    CapturedMessages captured;
+    EXPECT_EQ(run_engine({"-rc_override", "1,2", "-y", output("override.avi")}),
+              ENGINE_RESULT_EXIT);
+    EXPECT_NE(captured.errors().find("A>error parsing rc_override\n"), std::string::npos);
+    std::string log = output("pass");
+    write_file(log + "-0.log", "not a statistics line\n");
+    EXPECT_EQ(run_engine({"-i", clip("no-audio.mpg"), "-pass", "2", "-passlogfile", log, "-f",
+                          "psp", "-y", output("pass.mp4")}),
+              ENGINE_RESULT_FAILED)
+        << captured.errors();
+}
+
 std::string engine_program() {
     return std::string(DRAVIK_BINARY_DIR) + "/tools/dravik-engine/dravik-engine";
 }
