@@ -29,7 +29,7 @@ void checked_int(int& target, const char* arg, int min, int max, const char* nam
 }
 
 void set_macroblock_lambda(int& target, const char* arg, const char* name) {
-    target = static_cast<int>(leading_float(arg) * kLambdaScale);
+    target = clamped_int(static_cast<double>(leading_float(arg)) * kLambdaScale);
     if (target < 1 || target > kMaxMacroblockLambda)
         fatal("A>%s must be >= 1 and <= %d\n", name, kMaxMacroblockLambda / kLambdaScale);
 }
@@ -57,11 +57,18 @@ void set_codec(const char* arg, AVMediaType type, int& codec_id, int& stream_cop
     codec_id = id;
 }
 
+// Coefficients are 8-bit in the coded stream and divide in the quantiser: 0, or a value that
+// would wrap to 0 in 16 bits, is refused like a syntax error.
+constexpr int kMaxMatrixCoefficient = 255;
+
 void read_matrix(uint16_t (&matrix)[64], bool& present, const char* arg) {
     std::fill(std::begin(matrix), std::end(matrix), 0);
     const char* p = arg;
     for (int i = 0; i < 64; i++) {
-        matrix[i] = static_cast<uint16_t>(leading_int(p));
+        int coefficient = leading_int(p);
+        if (coefficient < 1 || coefficient > kMaxMatrixCoefficient)
+            fatal("A>Syntax error in matrix \"%s\" at coeff %d\n", arg, i);
+        matrix[i] = static_cast<uint16_t>(coefficient);
         if (i == 63)
             break;
         p = strchr(p, ',');
@@ -130,10 +137,10 @@ void opt_qdiff(const char* arg) {
 }
 
 void opt_lmin(const char* arg) {
-    settings().video_lmin = static_cast<int>(leading_float(arg) * kLambdaScale);
+    settings().video_lmin = clamped_int(static_cast<double>(leading_float(arg)) * kLambdaScale);
 }
 void opt_lmax(const char* arg) {
-    settings().video_lmax = static_cast<int>(leading_float(arg) * kLambdaScale);
+    settings().video_lmax = clamped_int(static_cast<double>(leading_float(arg)) * kLambdaScale);
 }
 void opt_mb_lmin(const char* arg) {
     set_macroblock_lambda(settings().video_mb_lmin, arg, "mblmin");

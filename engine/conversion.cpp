@@ -140,9 +140,21 @@ void main_loop(Conversion& c) {
             print_report(c, false);
             pump_messages();
         }
-        if (engine_stop_signal)
+        if (engine_stop_signal || any_write_error())
             break;
     }
+}
+
+// The trailer, and everything the byte stream still holds, reaches the file.
+void finish_output(CreatedOutput& output) {
+    if (!output.header_written)
+        return;
+    int result = av_write_trailer(output.context);
+    if (result >= 0 && output.context->pb) {
+        avio_flush(output.context->pb);
+        result = output.context->pb->error;
+    }
+    note_write_error(output, result);
 }
 
 void flush_and_finish(Conversion& c) {
@@ -150,21 +162,15 @@ void flush_and_finish(Conversion& c) {
         if (ist->decoding_needed)
             process_packet(c, *ist, nullptr);
     }
-    for (auto& output : call_state().outputs) {
-        if (output->header_written)
-            av_write_trailer(output->context);
-    }
+    for (auto& output : call_state().outputs)
+        finish_output(*output);
     print_report(c, true);
-    for (auto& ost : c.output_streams) {
-        if (ost->encoding_needed)
-            av_freep(&ost->encoder->stats_in);
-    }
 }
 
 } // namespace
 
 int run_conversion() {
-    engine_stop_signal = 0;
+    engine_stop_signal = pending_stop();
     conversion_totals() = ConversionTotals{};
     Conversion c;
     if (prepare_conversion(c) < 0)
@@ -172,7 +178,7 @@ int run_conversion() {
     if (!engine_stop_signal)
         main_loop(c);
     flush_and_finish(c);
-    return 0;
+    return any_write_error() ? -1 : 0;
 }
 
 } // namespace engine

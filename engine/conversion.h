@@ -3,7 +3,8 @@
 
 namespace engine {
 
-// Converts the call's inputs into its outputs; 0 on success or a negative failure.
+// Converts the call's inputs into its outputs; 0 on success, negative when the preparation
+// failed or an output could not be written.
 int run_conversion();
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/amr_nb_output.h"
 #include "engine/engine_failure.h"
 #include "engine/messages.h"
+#include "engine/picture_work.h"
 #include "engine/settings.h"
 #include "engine/stream_tables.h"
 
@@ -54,33 +55,6 @@ void setup_copy(OutputStream& ost, InputStream& ist, const CreatedOutput& output
         ist.last_sample_rate = in->sample_rate;
         ist.last_channels = in->ch_layout.nb_channels;
     }
-}
-
-void setup_video_work(OutputStream& ost, InputStream& ist) {
-    const PictureGeometry& g = ost.setup->geometry;
-    int in_w = ist.decoder->width, in_h = ist.decoder->height;
-    int out_w = ost.encoder->width, out_h = ost.encoder->height;
-    bool crop = g.crop_top || g.crop_bottom || g.crop_left || g.crop_right;
-    bool bands = g.pad_top || g.pad_bottom || g.pad_left || g.pad_right;
-    ost.pad_top = g.pad_top;
-    ost.pad_bottom = g.pad_bottom;
-    ost.pad_left = g.pad_left;
-    ost.pad_right = g.pad_right;
-    ost.top_band = g.crop_top;
-    ost.left_band = g.crop_left;
-    if (out_w == in_w && out_h == in_h && !crop && !bands)
-        return;
-    if (!bands && out_w == in_w - g.crop_left - g.crop_right &&
-        out_h == in_h - g.crop_top - g.crop_bottom) {
-        ost.video_crop = 1;
-        return;
-    }
-    if (!crop && out_w == in_w + g.pad_left + g.pad_right &&
-        out_h == in_h + g.pad_top + g.pad_bottom) {
-        ost.video_pad = 1;
-        return;
-    }
-    ost.video_resample = 1;
 }
 
 void allocate_picture_pool(OutputStream& ost) {
@@ -329,7 +303,7 @@ int prepare_conversion(Conversion& c) {
             setup_audio_work(ost, ist);
             break;
         case AVMEDIA_TYPE_VIDEO:
-            setup_video_work(ost, ist);
+            choose_picture_path(ost, ist.decoder->width, ist.decoder->height);
             allocate_picture_pool(ost);
             break;
         default:

@@ -22,6 +22,9 @@ OutputStream::OutputStream() = default;
 OutputStream::~OutputStream() {
     if (pass_log)
         fclose(pass_log);
+    // The second pass's log text is ours to free, however the conversion ended.
+    if (encoder)
+        av_freep(&encoder->stats_in);
     if (audio_fifo)
         av_audio_fifo_free(audio_fifo);
     av_frame_free(&work_picture);

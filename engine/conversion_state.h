@@ -68,6 +68,7 @@ struct OutputStream {
     int encoding_needed = 0;
     int frame_number = 0;
     double sync_ipts = 0;
+    double discontinuity = 0; // seconds of picture time stamps skipped over as gaps
     int64_t sync_opts = 0;
     double mux_time = 0; // end of the last packet written, seconds
     int last_quality = 0;
@@ -76,6 +77,7 @@ struct OutputStream {
     uint64_t last_error[3] = {};
 
     // video
+    int path_width = 0, path_height = 0; // the decoded size the picture path was chosen for
     int video_resample = 0;
     int video_crop = 0;
     int video_pad = 0;

@@ -2,6 +2,7 @@
 
 #include "engine/engine_failure.h"
 #include "engine/library_names.h"
+#include "engine/number_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -270,7 +271,7 @@ void configure_video_encoder(AVCodecContext* encoder, const Settings& s) {
         encoder->gop_size = s.gop_size;
     if (s.video_qscale != 0 || s.same_quality) {
         encoder->flags |= AV_CODEC_FLAG_QSCALE;
-        encoder->global_quality = static_cast<int>(s.video_qscale * kLambdaScale);
+        encoder->global_quality = clamped_int(static_cast<double>(s.video_qscale) * kLambdaScale);
     }
     if (s.has_intra_matrix)
         encoder->intra_matrix = copy_matrix(s.intra_matrix);

@@ -44,7 +44,7 @@ enum EngineResult {
     ENGINE_RESULT_NO_FILES = 0,
     /* The conversion ended because a stop was requested. */
     ENGINE_RESULT_STOPPED = 1,
-    /* The conversion ran (whether or not it succeeded). */
+    /* The conversion ran to its end (or its limits) and every output was written. */
     ENGINE_RESULT_DONE = 2,
     /* The conversion started and failed: a write error (a full disk, an output that cannot
      * be written), or a failure after the output was created. The output is not usable; a
@@ -77,6 +77,13 @@ void engine_set_progress_callback(EngineProgressCallback callback, void* context
 
 /* Asks the running conversion to stop after its current packet. */
 void engine_request_stop(void);
+
+/* Added for this platform, for console front ends: SIGINT and SIGTERM become the engine's
+ * stop. The running conversion, and every later one in the process, stops after its current
+ * packet and still finishes its output; a second signal ends the process as usual.
+ * engine_stop_signal_received() returns the signal caught, 0 while there was none. */
+void engine_stop_on_signals(void);
+int engine_stop_signal_received(void);
 
 /* Added for this platform: the engine calls `pump` with `context` after every packet so that
  * the caller can handle its pending events (window messages, a key press on a console);

@@ -52,9 +52,11 @@ int parse_and_check(int argc, char** argv) {
 
 int convert() {
     int64_t start = av_gettime();
-    run_conversion();
+    int converted = run_conversion();
     int64_t elapsed = av_gettime() - start;
     message("bench: utime=%0.3fs\n", elapsed * 0.000001);
+    if (converted < 0)
+        return ENGINE_RESULT_FAILED;
     if (engine_stop_signal) {
         message("Received signal %d: terminating.\n", engine_stop_signal);
         return ENGINE_RESULT_STOPPED;

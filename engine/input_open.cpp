@@ -120,6 +120,11 @@ void take_video_stream(AVStream* stream, AVCodecContext* decoder, Settings& s) {
         decoder->flags |= AV_CODEC_FLAG_BITEXACT;
     AVRational real_rate = stream->r_frame_rate;
     AVRational decoder_rate = stream->avg_frame_rate;
+    // A base rate guessed from time stamps that jump can be many times the stream's own
+    // rate; converting at it would repeat every picture. The stream's rate holds then.
+    if (decoder_rate.num > 0 && decoder_rate.den > 0 &&
+        av_cmp_q(real_rate, av_mul_q(decoder_rate, AVRational{2, 1})) > 0)
+        real_rate = decoder_rate;
     if (real_rate.num > 0 && real_rate.den > 0) {
         if (decoder_rate.num > 0 && av_cmp_q(decoder_rate, real_rate) != 0 && s.verbose >= 0)
             print_film_notice(stream->index, decoder_rate, real_rate);

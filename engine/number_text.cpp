@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 namespace engine {
@@ -26,6 +27,12 @@ int leading_int_auto_base(const char* text, const char** end) {
 
 float leading_float(const char* text) {
     return strtof(text, nullptr);
+}
+
+int clamped_int(double value) {
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp<double>(value, INT_MIN, INT_MAX));
 }
 
 int scaled_int(int64_t value, int64_t factor) {

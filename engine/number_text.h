@@ -16,5 +16,8 @@ int leading_int_auto_base(const char* text, const char** end);
 float leading_float(const char* text);
 // value * factor, clamped to the int range.
 int scaled_int(int64_t value, int64_t factor);
+// `value` truncated toward zero and clamped to the int range; 0 for NaN. Float options are
+// converted through this, so a huge value or an infinity cannot overflow the conversion.
+int clamped_int(double value);
 
 } // namespace engine

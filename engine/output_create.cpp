@@ -5,6 +5,7 @@
 #include "engine/engine_failure.h"
 #include "engine/library_names.h"
 #include "engine/messages.h"
+#include "engine/number_text.h"
 #include "engine/settings.h"
 
 #include <array>
@@ -48,20 +49,23 @@ void input_kinds(bool& has_video, bool& has_audio) {
     }
 }
 
-AVStream* new_stream(CreatedOutput& output, const AVCodec* codec, AVMediaType type, AVCodecID id,
-                     OutputStreamSetup& setup) {
+// The output file owns the new stream's setup from the start, so that a fatal option error
+// while the encoder is configured leaves nothing behind.
+OutputStreamSetup& new_stream(CreatedOutput& output, const AVCodec* codec, AVMediaType type,
+                              AVCodecID id) {
     AVStream* stream = avformat_new_stream(output.context, nullptr);
+    OutputStreamSetup& setup = output.streams.emplace_back();
     setup.codec = avcodec_alloc_context3(codec);
     if (!stream || !setup.codec)
         fatal("A>Could not alloc stream\n");
-    stream->id = static_cast<int>(output.streams.size());
+    stream->id = static_cast<int>(output.streams.size() - 1);
     setup.stream = stream;
     setup.codec->codec_type = type;
     setup.codec->codec_id = id;
     setup.codec->thread_count = settings().threads;
     if (needs_global_header(output.context->oformat))
         setup.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    return stream;
+    return setup;
 }
 
 void add_video_stream(CreatedOutput& output, const char* filename) {
@@ -73,8 +77,7 @@ void add_video_stream(CreatedOutput& output, const char* filename) {
             : default_video_codec(format->name, av_guess_codec(format, nullptr, filename, nullptr,
                                                                AVMEDIA_TYPE_VIDEO));
     const AVCodec* codec = s.video_stream_copy ? nullptr : avcodec_find_encoder(id);
-    OutputStreamSetup setup;
-    new_stream(output, codec, AVMEDIA_TYPE_VIDEO, id, setup);
+    OutputStreamSetup& setup = new_stream(output, codec, AVMEDIA_TYPE_VIDEO, id);
     setup.codec->codec_tag = s.video_codec_tag;
     setup.geometry = {s.crop_top,    s.crop_bottom, s.crop_left,  s.crop_right,
                       s.pad_top,     s.pad_bottom,  s.pad_left,   s.pad_right,
@@ -85,7 +88,6 @@ void add_video_stream(CreatedOutput& output, const char* filename) {
     } else {
         configure_video_encoder(setup.codec, s);
     }
-    output.streams.push_back(setup);
 }
 
 void add_audio_stream(CreatedOutput& output, const char* filename) {
@@ -94,8 +96,7 @@ void add_audio_stream(CreatedOutput& output, const char* filename) {
                                     : av_guess_codec(output.context->oformat, nullptr, filename,
                                                      nullptr, AVMEDIA_TYPE_AUDIO);
     const AVCodec* codec = s.audio_stream_copy ? nullptr : avcodec_find_encoder(id);
-    OutputStreamSetup setup;
-    new_stream(output, codec, AVMEDIA_TYPE_AUDIO, id, setup);
+    OutputStreamSetup& setup = new_stream(output, codec, AVMEDIA_TYPE_AUDIO, id);
     setup.codec->codec_tag = s.audio_codec_tag;
     if (s.audio_stream_copy) {
         setup.copy = true;
@@ -106,7 +107,6 @@ void add_audio_stream(CreatedOutput& output, const char* filename) {
     } else {
         configure_audio_encoder(setup.codec, s);
     }
-    output.streams.push_back(setup);
 }
 
 void add_streams(CreatedOutput& output, const char* filename) {
@@ -175,10 +175,10 @@ void set_mux_settings(CreatedOutput& output) {
     const Settings& s = settings();
     AVFormatContext* context = output.context;
     context->packet_size = static_cast<unsigned>(s.mux_packet_size);
-    context->max_delay = static_cast<int>(s.mux_max_delay * 1000000);
+    context->max_delay = clamped_int(static_cast<double>(s.mux_max_delay) * 1000000);
     if (s.mux_rate)
         av_opt_set_int(context, "muxrate", s.mux_rate, AV_OPT_SEARCH_CHILDREN);
-    av_opt_set_int(context, "preload", static_cast<int64_t>(s.mux_preload * 1000000),
+    av_opt_set_int(context, "preload", clamped_int(static_cast<double>(s.mux_preload) * 1000000),
                    AV_OPT_SEARCH_CHILDREN);
     output.mux_audio_bit_rate = s.mux_audio_bit_rate ? s.mux_audio_bit_rate : s.audio_bit_rate;
     output.mux_video_bit_rate = s.mux_video_bit_rate ? s.mux_video_bit_rate : s.video_bit_rate;

@@ -35,6 +35,7 @@ struct CreatedOutput {
     int mux_audio_bit_rate = 0; // the container's bitrate tags, bits per second
     int mux_video_bit_rate = 0;
     bool header_written = false;
+    int write_error = 0; // the first error of the writer or the byte stream, an AVERROR code
 
     CreatedOutput() = default;
     CreatedOutput(const CreatedOutput&) = delete;

@@ -105,8 +105,8 @@ void apply_volume(uint8_t* block, int size) {
         return;
     auto* samples = reinterpret_cast<int16_t*>(block);
     for (int i = 0; i < size / 2; i++) {
-        int value = samples[i] * volume / 100;
-        samples[i] = static_cast<int16_t>(std::clamp(value, -32768, 32767));
+        int64_t value = int64_t{samples[i]} * volume / 100;
+        samples[i] = static_cast<int16_t>(std::clamp<int64_t>(value, -32768, 32767));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "engine/packet_writer.h"
 
 #include "engine/call_state.h"
+#include "engine/messages.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -17,7 +18,7 @@ void note_quality(OutputStream& ost, const AVPacket* packet) {
     size_t size = 0;
     const uint8_t* stats = av_packet_get_side_data(packet, AV_PKT_DATA_QUALITY_STATS, &size);
     ost.last_key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
-    if (!stats || size < 5)
+    if (!stats || size < 6)
         return;
     ost.last_quality = static_cast<int>(AV_RL32(stats));
     ost.last_picture_type = stats[4];
@@ -28,6 +29,23 @@ void note_quality(OutputStream& ost, const AVPacket* packet) {
 
 } // namespace
 
+void note_write_error(CreatedOutput& output, int error) {
+    if (error >= 0 || output.write_error < 0)
+        return;
+    output.write_error = error;
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(error, text, sizeof text);
+    message("A>%s: could not write the output file: %s\n", output.filename.c_str(), text);
+}
+
+bool any_write_error() {
+    for (const auto& output : call_state().outputs) {
+        if (output->write_error < 0)
+            return true;
+    }
+    return false;
+}
+
 void write_packet(OutputStream& ost, AVPacket* packet, AVRational time_base) {
     packet->stream_index = ost.stream->index;
     av_packet_rescale_ts(packet, time_base, ost.stream->time_base);
@@ -37,8 +55,12 @@ void write_packet(OutputStream& ost, AVPacket* packet, AVRational time_base) {
         if (end > ost.mux_time)
             ost.mux_time = end;
     }
-    AVFormatContext* context = call_state().outputs[ost.file_index]->context;
-    av_interleaved_write_frame(context, packet);
+    CreatedOutput& output = *call_state().outputs[ost.file_index];
+    if (output.write_error < 0) {
+        av_packet_unref(packet);
+        return;
+    }
+    note_write_error(output, av_interleaved_write_frame(output.context, packet));
 }
 
 int64_t drain_encoder(OutputStream& ost, AVPacket* packet) {

@@ -9,7 +9,14 @@ namespace engine {
 // Appends the encoder's first-pass statistics to the pass log.
 int64_t drain_encoder(OutputStream& ost, AVPacket* packet);
 
-// Writes `packet`, whose times are in `time_base`, as a packet of `ost`.
+// Writes `packet`, whose times are in `time_base`, as a packet of `ost`. A write error is
+// kept in the output file (note_write_error) and ends the conversion.
 void write_packet(OutputStream& ost, AVPacket* packet, AVRational time_base);
+
+// Keeps the first write error of `output` and reports it once.
+void note_write_error(CreatedOutput& output, int error);
+
+// True when a write to any output file has failed.
+bool any_write_error();
 
 } // namespace engine

@@ -116,6 +116,35 @@ AVFrame* scaled(OutputStream& ost, AVFrame* decoded) {
 
 } // namespace
 
+void choose_picture_path(OutputStream& ost, int in_w, int in_h) {
+    const PictureGeometry& g = ost.setup->geometry;
+    int out_w = ost.encoder->width, out_h = ost.encoder->height;
+    bool crop = g.crop_top || g.crop_bottom || g.crop_left || g.crop_right;
+    bool bands = g.pad_top || g.pad_bottom || g.pad_left || g.pad_right;
+    ost.pad_top = g.pad_top;
+    ost.pad_bottom = g.pad_bottom;
+    ost.pad_left = g.pad_left;
+    ost.pad_right = g.pad_right;
+    ost.top_band = g.crop_top;
+    ost.left_band = g.crop_left;
+    ost.path_width = in_w;
+    ost.path_height = in_h;
+    ost.video_crop = ost.video_pad = ost.video_resample = 0;
+    if (out_w == in_w && out_h == in_h && !crop && !bands)
+        return;
+    if (!bands && out_w == in_w - g.crop_left - g.crop_right &&
+        out_h == in_h - g.crop_top - g.crop_bottom) {
+        ost.video_crop = 1;
+        return;
+    }
+    if (!crop && out_w == in_w + g.pad_left + g.pad_right &&
+        out_h == in_h + g.pad_top + g.pad_bottom) {
+        ost.video_pad = 1;
+        return;
+    }
+    ost.video_resample = 1;
+}
+
 void paint_bands(AVFrame* picture, const OutputStream& ost) {
     if (!(ost.pad_top || ost.pad_bottom || ost.pad_left || ost.pad_right))
         return;
@@ -147,6 +176,9 @@ void paint_bands(AVFrame* picture, const OutputStream& ost) {
 }
 
 AVFrame* picture_for_encoder(OutputStream& ost, AVFrame* decoded) {
+    // The crop-only and bands-only paths only fit the size they were chosen for.
+    if (decoded->width != ost.path_width || decoded->height != ost.path_height)
+        choose_picture_path(ost, decoded->width, decoded->height);
     bool same_format = decoded->format == ost.encoder->pix_fmt;
     if (ost.video_resample)
         return scaled(ost, decoded);

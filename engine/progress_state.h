@@ -19,4 +19,8 @@ ProgressChannel& progress_channel();
 // Non-zero asks the running conversion to stop.
 extern volatile int engine_stop_signal;
 
+// What a new conversion starts with in engine_stop_signal: the signal caught by
+// engine_stop_on_signals, which stops every later conversion too, else 0.
+int pending_stop();
+
 } // namespace engine

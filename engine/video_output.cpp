@@ -4,6 +4,7 @@
 #include "engine/packet_writer.h"
 #include "engine/picture_work.h"
 #include "engine/progress_report.h"
+#include "engine/progress_state.h"
 #include "engine/settings.h"
 
 #include <cmath>
@@ -16,11 +17,30 @@ namespace engine {
 
 namespace {
 
+// A gap in the time stamps longer than this is a discontinuity, not a stretch of time to fill
+// with repeated pictures (nor, backwards, a reason to drop every later picture).
+constexpr double kMaxGapSeconds = 10.0;
+
+// The output position of the picture, in frames, past any discontinuity seen so far.
+double output_position(OutputStream& ost) {
+    AVRational rate = ost.encoder->time_base;
+    double frames_per_second = static_cast<double>(rate.den) / rate.num;
+    double position = (ost.sync_ipts - ost.discontinuity) * frames_per_second;
+    double vdelta = position - static_cast<double>(ost.sync_opts);
+    if (std::fabs(vdelta) <= kMaxGapSeconds * frames_per_second)
+        return position;
+    // Carry on right after the last picture written.
+    double skipped = (vdelta - 1) / frames_per_second;
+    ost.discontinuity += skipped;
+    if (settings().verbose > 2)
+        message("picture time stamp discontinuity %0.3fs\n", skipped);
+    return static_cast<double>(ost.sync_opts) + 1;
+}
+
 // How many times to emit the picture, with -vsync 1; -vsync 0 moves the output position.
 int frame_count(OutputStream& ost) {
     const Settings& s = settings();
-    AVRational rate = ost.encoder->time_base;
-    double position = ost.sync_ipts * rate.den / rate.num;
+    double position = output_position(ost);
     if (s.video_sync_method == 0) {
         ost.sync_opts = std::llround(position);
         return 1;
@@ -79,7 +99,10 @@ void do_video_out(Conversion& c, OutputStream& ost, const InputStream& ist, AVFr
         return;
     }
     describe_frame(picture, decoded, ist, ost);
-    for (int i = 0; i < n; i++) {
+    // Repeats report like packets do and end at a stop request.
+    for (int i = 0; i < n && (i == 0 || !engine_stop_signal); i++) {
+        if (i > 0)
+            print_report(c, false);
         picture->pts = ost.sync_opts;
         int64_t size = 0;
         if (avcodec_send_frame(ost.encoder, picture) >= 0)

@@ -1,5 +1,6 @@
 // dravik: rips DVD-Video into PSP movies. For now the command line only: "dravik --rip".
 #include "disc/dvd_source.h"
+#include "engine/engine.h"
 #include "ripper/rip_command.h"
 
 #include <iostream>
@@ -20,5 +21,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     RegisterDvdSource();
+    engine_stop_on_signals();
     return RunRip(*request, std::cout, std::cerr);
 }

@@ -1,5 +1,6 @@
 #include "ripper/rip_command.h"
 
+#include "engine/engine.h"
 #include "platform/placeholder.h"
 #include "platform/registry.h"
 #include "platform/shutdown_service.h"
@@ -77,8 +78,12 @@ struct ProgressContext {
     CConversionQueue* queue;
 };
 
+// A SIGINT or SIGTERM has stopped the engine's run (which finishes its movie); the queue
+// stops after that row, as after Cancel in the progress window.
 void printProgress(const EngineProgress* progress, void* context) {
     auto* target = static_cast<ProgressContext*>(context);
+    if (engine_stop_signal_received() && !target->queue->WasCancelled())
+        target->queue->OnCancel();
     target->ui->Out() << "\r  frame " << progress->frame_number << " of "
                       << target->queue->RowFrameTotal() << ", " << progress->size_kb << " kB"
                       << std::flush;

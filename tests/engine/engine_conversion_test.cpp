@@ -464,7 +464,7 @@ TEST(BadInput, PspWithoutAudioAndUnwritableFolder) {
     {
         CapturedMessages captured;
         EXPECT_EQ(run_engine({"-i", clip("no-audio.mpg"), "-f", "psp", output("noaudio.mp4")}),
-                  ENGINE_RESULT_DONE);
+                  ENGINE_RESULT_FAILED);
         EXPECT_NE(captured.errors().find("A>Could not write header for output file #0"),
                   std::string::npos)
             << captured.errors();

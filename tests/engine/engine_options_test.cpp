@@ -4,8 +4,13 @@
 #include "tests/engine/engine_test_support.h"
 #include "tests/support/test_environment.h"
 
+#include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 using engine::testing::parsed_settings;
 using engine::testing::parsed_state;
@@ -208,6 +213,38 @@ TEST(QuantiserMatrix, TooFewCoefficientsNameTheCommasFound) {
     std::string text = matrix_text(63);
     EXPECT_EQ(run_engine({"-inter_matrix", text}), ENGINE_RESULT_EXIT);
     EXPECT_EQ(captured.errors(), "A>Syntax error in matrix \"" + text + "\" at coeff 62\n");
+}
+
+// A coefficient of 0 (or one that wraps to 0 in 16 bits) divides by zero in the quantiser.
+TEST(QuantiserMatrix, CoefficientsOutsideOneTo255AreRefused) {
+    struct Case {
+        int at;
+        const char* value;
+    };
+    for (Case c : {Case{0, "0"}, Case{5, "65536"}, Case{63, "256"}, Case{10, "-3"}}) {
+        std::string text;
+        for (int i = 0; i < 64; i++)
+            text += std::string(i ? "," : "") + (i == c.at ? c.value : "16");
+        CapturedMessages captured;
+        EXPECT_EQ(run_engine({"-intra_matrix", text}), ENGINE_RESULT_EXIT) << c.value;
+        EXPECT_EQ(captured.errors(), "A>Syntax error in matrix \"" + text + "\" at coeff " +
+                                         std::to_string(c.at) + "\n");
+    }
+}
+
+TEST(FloatOptions, HugeValuesAreClampedBeforeTheyBecomeIntegers) {
+    ASSERT_EQ(parse_engine({"-lmin", "1e30", "-lmax", "-inf"}), 0);
+    EXPECT_EQ(parsed_settings().video_lmin, INT_MAX);
+    EXPECT_EQ(parsed_settings().video_lmax, INT_MIN);
+    ASSERT_EQ(parse_engine({"-lmin", "nan"}), 0);
+    EXPECT_EQ(parsed_settings().video_lmin, 0);
+    CapturedMessages captured;
+    EXPECT_EQ(run_engine({"-mblmax", "1e30"}), ENGINE_RESULT_EXIT);
+    EXPECT_EQ(captured.errors(), "A>mblmax must be >= 1 and <= 277\n");
+    std::string out = testsupport::homeFile("delay.mpg");
+    ASSERT_EQ(parse_engine({"-muxdelay", "1e30", "-muxpreload", "-1e30", "-y", out}), 0);
+    ASSERT_EQ(parsed_state().outputs.size(), 1u);
+    EXPECT_EQ(parsed_state().outputs[0]->context->max_delay, INT_MAX);
 }
 
 TEST(CodecTag, NumbersInAnyBaseElseFourCharacters) {

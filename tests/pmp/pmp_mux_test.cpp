@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
 
 namespace {
 
@@ -157,6 +158,27 @@ TEST(PmpMux, InputsItCannotUseLeaveTheOutputAsItWas) {
     for (const auto& entry : std::filesystem::directory_iterator(testsupport::testHome()))
         EXPECT_EQ(entry.path().filename().string().find("kept.pmp."), std::string::npos)
             << "left behind: " << entry.path();
+}
+
+TEST(PmpMux, RefusesAnOutputThatIsNotARegularFile) {
+    namespace fs = std::filesystem;
+    std::string target = homeFile("target.pmp");
+    std::ofstream(target) << "earlier movie";
+    std::string link = homeFile("link.pmp");
+    fs::create_symlink(target, link);
+    std::string folder = homeFile("folder.pmp");
+    fs::create_directory(folder);
+    std::string fifo = homeFile("fifo.pmp");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& output : {link, folder, fifo}) {
+        std::string error;
+        EXPECT_FALSE(muxPmp(clip("mpeg4-mp3.avi"), clip("mpeg4-mp3.avi"), output, error)) << output;
+        EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+    }
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(fileContents(target), "earlier movie");
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(fs::is_fifo(fifo));
 }
 
 TEST(PmpMuxProgram, MissingInputFailsWithAMessageAndNoFile) {

@@ -1,5 +1,5 @@
 // dravik-engine: the transcoding engine as a console converter. It shows the report line on
-// standard error and stops cleanly when "q" arrives on standard input.
+// standard error and stops cleanly when "q" arrives on standard input, or on SIGINT or SIGTERM.
 #include "engine/engine.h"
 
 #include <cstdio>
@@ -34,12 +34,17 @@ bool reads_standard_input(int argc, char** argv) {
     return false;
 }
 
-// A vector without an input or output that could be opened converted nothing: a failure.
+// A vector without an input or output that could be opened converted nothing, and a
+// conversion that could not write its output failed: both exit with 1. A conversion stopped
+// by a signal exits as shells report a signal, after finishing its output.
 int exit_status(int result) {
     switch (result) {
     case ENGINE_RESULT_NO_FILES:
     case ENGINE_RESULT_EXIT:
+    case ENGINE_RESULT_FAILED:
         return 1;
+    case ENGINE_RESULT_STOPPED:
+        return engine_stop_signal_received() ? 128 + engine_stop_signal_received() : 0;
     case ENGINE_RESULT_ABORT:
         return 3;
     default:
@@ -51,6 +56,7 @@ int exit_status(int result) {
 
 int main(int argc, char** argv) {
     engine_set_progress_callback(show_report, nullptr);
+    engine_stop_on_signals();
     if (!reads_standard_input(argc, argv))
         engine_set_message_pump(poll_console, nullptr);
     return exit_status(engine_run(argc, argv));

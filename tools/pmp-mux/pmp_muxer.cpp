@@ -196,6 +196,16 @@ bool PmpWriteJob::writePacket(PmpFileWriter& out, size_t picture, int audioCount
     return true;
 }
 
+// The rename at the end replaces whatever has the output's name: only a missing name or a
+// regular file may be replaced, never a device, a folder or a symbolic link.
+bool outputReplaceable(const std::string& output, std::string& error) {
+    struct stat info;
+    if (lstat(output.c_str(), &info) != 0 || S_ISREG(info.st_mode))
+        return true;
+    error = "cannot create " + output + ": it exists and is not a regular file";
+    return false;
+}
+
 // A new file beside `output` with the permissions a plain new file would get.
 std::FILE* createTemporary(const std::string& output, std::string& temporary) {
     temporary = output + ".XXXXXX";
@@ -218,6 +228,8 @@ std::FILE* createTemporary(const std::string& output, std::string& temporary) {
 bool muxPmp(const std::string& videoPath, const std::string& audioPath, const std::string& output,
             std::string& error) {
     error.clear();
+    if (!outputReplaceable(output, error))
+        return false;
     PmpWriteJob job(videoPath, audioPath);
     if (!job.scan(error))
         return false;
