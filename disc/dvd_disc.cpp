@@ -98,6 +98,8 @@ void readChapters(const ttu_t& ttu, const pgc_t& pgc, int pgcn,
         if (firstCell < 0 || firstCell >= cells)
             continue;
         double start = cellStarts[static_cast<size_t>(firstCell)];
+        if (!title.chapters.empty() && start < title.chapters.back().start)
+            continue; // a program map out of order is damage
         if (!title.chapters.empty())
             title.chapters.back().end = start;
         title.chapters.push_back({start, title.length});

@@ -1,0 +1,149 @@
+// The disc library over a mutated VIDEO_TS folder: the input is a small archive of the
+// folder's files, written out and opened through every call the catalogue and the preview
+// make.
+//
+// Archive: entries one after another, each a tag byte then, unless the tag says it copies the
+// entry before it, a 3-byte big-endian length and that many bytes (cut at the input's end).
+// The tag's low three bits pick the file (kFiles); bit 3 makes the file a copy of the bytes
+// of the entry before (a .BUP beside its .IFO). A later entry for a file replaces an earlier
+// one.
+#include "disc/vorbisfile.h"
+#include "fuzz/fuzz_check.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kFiles[8] = {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "VTS_01_0.BUP",
+                               "VTS_01_1.VOB", "VTS_02_0.IFO", "VTS_02_0.BUP", "VTS_02_1.VOB"};
+constexpr uint8_t kCopyOfPrevious = 0x08;
+constexpr int kPreviewPictures = 3;
+
+fs::path& discFolder() {
+    static fs::path folder;
+    return folder;
+}
+
+void writeFolder(const uint8_t* data, size_t size) {
+    fs::path videoTs = discFolder() / "VIDEO_TS";
+    fs::remove_all(videoTs);
+    fs::create_directories(videoTs);
+    const uint8_t* previous = nullptr;
+    size_t previousSize = 0;
+    for (size_t at = 0; at < size;) {
+        uint8_t tag = data[at++];
+        const uint8_t* bytes = previous;
+        size_t length = previousSize;
+        if (!(tag & kCopyOfPrevious)) {
+            if (size - at < 3)
+                break;
+            length = size_t{data[at]} << 16 | size_t{data[at + 1]} << 8 | data[at + 2];
+            at += 3;
+            length = std::min(length, size - at);
+            bytes = data + at;
+            at += length;
+        }
+        std::ofstream out(videoTs / kFiles[tag & 7], std::ios::binary | std::ios::trunc);
+        if (bytes)
+            out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(length));
+        previous = bytes;
+        previousSize = length;
+    }
+}
+
+void checkName(const char* name) {
+    FUZZ_CHECK(name != nullptr);
+    FUZZ_CHECK(std::strlen(name) < 256);
+}
+
+// Every title query of the catalogue, with what the catalogue relies on.
+void listTitles(int titleSet) {
+    v_vorbisfile_connect_pin_func(titleSet);
+    int titles = v_vorbisfile_tell_instance_reference_func();
+    FUZZ_CHECK(titles >= 0 && titles <= 99);
+    for (int t = 0; t < titles; ++t) {
+        double length = v_vorbisfile_tell_stream_len_func(t);
+        FUZZ_CHECK(std::isfinite(length) && length >= 0);
+        int chapters = v_vorbisfile_encode_setup_vbr_func(t);
+        FUZZ_CHECK(chapters >= 0 && chapters <= 999);
+        for (int c = 0; c < chapters; ++c) {
+            double start = -1, end = -1;
+            FUZZ_CHECK(v_vorbisfile_add_comment_func(t, c, &start, &end));
+            FUZZ_CHECK(start >= 0 && start <= end && end <= length + 1e-6);
+        }
+        int audio = v_vorbisfile_bitrate_addblock_func(t);
+        FUZZ_CHECK(audio >= 0 && audio <= 8);
+        for (int a = 0; a <= audio; ++a)
+            checkName(v_vorbisfile_query_func(t, a));
+        int subtitles = v_vorbisfile_tell_stream_uid_func(t);
+        FUZZ_CHECK(subtitles >= 0 && subtitles <= 32);
+        for (int s = 0; s <= subtitles; ++s)
+            checkName(v_vorbisfile_packet_blocksize_func(t, s));
+    }
+}
+
+// A few pictures of the first title that has video, as the preview takes them.
+void previewFirstTitle(int titleSets) {
+    for (int set = 0; set < titleSets; ++set) {
+        v_vorbisfile_connect_pin_func(set);
+        for (int t = 0; t < v_vorbisfile_tell_instance_reference_func(); ++t) {
+            int width = 0, height = 0, rate = 0;
+            if (!v_vorbisfile_run_func(set, t, 0, 1, &width, &height, 3, &rate))
+                continue;
+            FUZZ_CHECK(width > 0 && height > 0 && width <= 4096 && height <= 4096);
+            std::vector<uint8_t> pixels(160 * 120 * 2);
+            for (int p = 0; p < kPreviewPictures; ++p) {
+                PreviewFrame frame;
+                int16_t* samples = nullptr;
+                int count = 0;
+                if (!v_vorbisfile_transform_func(&frame, &width, &height, &samples, &count))
+                    break;
+                FUZZ_CHECK(count >= 0 && (count == 0 || samples != nullptr));
+                FUZZ_CHECK(std::isfinite(frame.time_seconds));
+                v_vorbisfile_wrote_func(frame, pixels.data(), 160, 120, 16);
+            }
+            v_vorbisfile_skip_func(v_vorbisfile_tell_stream_len_func(t) / 2);
+            v_vorbisfile_disconnect_func();
+            return;
+        }
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char pattern[] = "/tmp/disc-fuzz-XXXXXX";
+    if (!mkdtemp(pattern))
+        abort();
+    discFolder() = pattern;
+    atexit([] { fs::remove_all(discFolder()); });
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    writeFolder(data, size);
+    std::string path = discFolder().string() + "/";
+    char id[33];
+    v_vorbisfile_disc_id_func(path.c_str(), id);
+    FUZZ_CHECK(std::strlen(id) == 0 || std::strlen(id) == 32);
+    if (!v_vorbisfile_open_func(path.c_str(), 0, 0)) {
+        FUZZ_CHECK(v_vorbisfile_get_pin_func() == 0);
+        return 0;
+    }
+    int titleSets = v_vorbisfile_get_pin_func();
+    FUZZ_CHECK(titleSets >= 0 && titleSets <= 99);
+    for (int set = 0; set < titleSets; ++set)
+        listTitles(set);
+    v_vorbisfile_scrambled_func();
+    previewFirstTitle(titleSets);
+    return 0;
+}
