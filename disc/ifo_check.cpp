@@ -8,6 +8,10 @@ namespace {
 constexpr size_t kSector = DVD_VIDEO_LB_LEN;
 constexpr int kMaxTitleSets = 99;
 constexpr int kMaxTitles = 99;
+// Counts the library itself refuses beyond; its paths for refusing a table are where it has
+// gone wrong before, so such a table is never handed to it.
+constexpr size_t kMaxChains = 9999;
+constexpr size_t kMaxCommands = 255;
 
 // Byte positions in the headers.
 constexpr size_t kVmgTitleSetCount = 0x3e;
@@ -34,6 +38,7 @@ public:
     bool Holds(size_t offset, size_t bytes) const {
         return offset <= m_end - m_begin && bytes <= m_end - m_begin - offset;
     }
+    size_t Size() const { return m_end - m_begin; }
     uint32_t U8(size_t offset) const { return m_file[m_begin + offset]; }
     uint32_t U16(size_t offset) const { return U8(offset) << 8 | U8(offset + 1); }
     uint32_t U32(size_t offset) const { return U16(offset) << 16 | U16(offset + 2); }
@@ -74,7 +79,8 @@ bool commandsSound(const Span& table, size_t offset) {
         return false;
     size_t count = table.U16(offset) + table.U16(offset + 2) + table.U16(offset + 4);
     size_t length = table.U16(offset + 6) + 1;
-    return length >= kTableHeader + count * kCommand && table.Holds(offset, length);
+    return count <= kMaxCommands && length >= kTableHeader + count * kCommand &&
+           table.Holds(offset, length);
 }
 
 // A part of a program chain: absent (offset 0, which the library reads as a missing table
@@ -102,7 +108,7 @@ bool programChainTableSound(const std::vector<uint8_t>& file) {
     if (!table)
         return false;
     size_t count = table->U16(0);
-    if (count == 0 || !table->Holds(kTableHeader, count * kChainEntry))
+    if (count == 0 || count > kMaxChains || !table->Holds(kTableHeader, count * kChainEntry))
         return false;
     for (size_t i = 0; i < count; ++i) {
         size_t chain = table->U32(kTableHeader + i * kChainEntry + 4);
@@ -137,7 +143,7 @@ bool unitMapSound(const std::vector<uint8_t>& file) {
     if (whole.U32(kVtsUnitMap) == 0)
         return true;
     std::optional<Span> map = tableAt(file, kVtsUnitMap, 0);
-    return map && map->Holds(0, 4);
+    return map && map->Holds(0, 4) && map->Size() % 4 == 0;
 }
 
 std::optional<std::vector<uint8_t>> readWhole(dvd_reader_s* reader, int titleSet,
