@@ -3,8 +3,25 @@
 #include "profiles/command_line.h"
 #include "runner/child_process.h"
 #include "runner/conversion_session.h"
+#include "runner/progress_parser.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
+
+// How the last run of a runner ended.
+struct RunResult {
+    std::string program;     // as the command named it
+    int startError = 0;      // the error number when it could not be started
+    int exitStatus = -1;     // ChildProcess::ExitStatus
+    bool ended = false;      // it ran to its end (or was stopped with "q"), not ended by a cancel
+    std::string lastMessage; // its last line that was not a status line (runs with progress)
+
+    // True when the program started and ended with status 0.
+    bool Succeeded() const { return startError == 0 && ended && exitStatus == 0; }
+    // Why it did not succeed, for the user.
+    std::string FailureReason() const;
+};
 
 // Runs the steps of a conversion as separate programs: with progress, where the program's
 // standard output and error come back through one pipe and are parsed into the current item,
@@ -38,9 +55,16 @@ public:
     void LogApiError(const char* name, int error);
     void PumpMessages();
 
+    // The last run, complete once a hidden run has returned, or a run with progress has been
+    // ended by StopConverter.
+    const RunResult& LastRun() const { return m_lastRun; }
+
 private:
     void CloseInput();
     void FinishConverter();
+    void StartRun(const CommandArgs& command);
+    void WaitHidden(ChildProcess& process);
+    int64_t Elapsed() const;
 
     ConversionSession& m_session;
     ChildProcess m_converter;
@@ -48,4 +72,6 @@ private:
     int m_inputFd = -1;  // the program's end of the converter's input
     bool m_reading = false;
     bool m_finishing = false;
+    std::optional<ProgressParser> m_parser;
+    RunResult m_lastRun;
 };
