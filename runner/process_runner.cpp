@@ -142,35 +142,54 @@ void ProcessRunner::ParseProgressChunk(std::string_view chunk) {
 
 void ProcessRunner::RunHidden(const CommandArgs& command) {
     StartRun(command);
-    // The program gets an input that stays open and silent until it ends, and no output.
+    // The program gets an input that stays open and silent until it ends, no output, and an
+    // error output that is kept only to say why it failed.
     int input[2] = {-1, -1};
-    if (pipe2(input, O_CLOEXEC) != 0) {
+    int errors[2] = {-1, -1};
+    if (pipe2(input, O_CLOEXEC) != 0 || pipe2(errors, O_CLOEXEC | O_NONBLOCK) != 0) {
         m_lastRun.startError = errno;
         LogApiError("CreatePipe", errno);
+        for (int fd : {input[0], input[1]})
+            if (fd >= 0)
+                close(fd);
         return;
     }
     ChildProcess process;
-    int error =
-        process.Start(command, m_session.programFolders, m_session.toolDir, {input[0], -1, -1});
+    int error = process.Start(command, m_session.programFolders, m_session.toolDir,
+                              {input[0], -1, errors[1]});
     close(input[0]);
+    close(errors[1]);
     m_lastRun.startError = error;
     if (error != 0)
         LogApiError("CreateProcess", error);
     else
-        WaitHidden(process);
+        WaitHidden(process, errors[0]);
     close(input[1]);
+    close(errors[0]);
 }
 
-void ProcessRunner::WaitHidden(ChildProcess& process) {
+void ProcessRunner::WaitHidden(ChildProcess& process, int errorOutput) {
+    ProgressParser messages(m_session.host.Choices().device);
+    SourceItem scratch; // a hidden step's figures are not shown
+    char buffer[kChunkBytes + 1];
+    auto drain = [&] {
+        for (ssize_t count; (count = ReadChunk(errorOutput, buffer)) > 0;)
+            messages.Parse(std::string_view(buffer, static_cast<std::size_t>(count)), 0, 0,
+                           scratch);
+    };
     while (!process.WaitFor(kWaitSliceMs)) {
+        drain();
         PumpMessages();
         if (m_session.cancelRequested) {
             process.Terminate();
             return;
         }
     }
+    drain();
+    messages.Finish(0, 0, scratch);
     m_lastRun.ended = true;
     m_lastRun.exitStatus = process.ExitStatus();
+    m_lastRun.lastMessage = messages.LastMessage();
 }
 
 void ProcessRunner::StopConverter() {

@@ -15,7 +15,7 @@ struct RunResult {
     int startError = 0;      // the error number when it could not be started
     int exitStatus = -1;     // ChildProcess::ExitStatus
     bool ended = false;      // it ran to its end (or was stopped with "q"), not ended by a cancel
-    std::string lastMessage; // its last line that was not a status line (runs with progress)
+    std::string lastMessage; // its last line that was not a status line
 
     // True when the program started and ended with status 0.
     bool Succeeded() const { return startError == 0 && ended && exitStatus == 0; }
@@ -46,7 +46,8 @@ public:
     // error, or a cancel.
     void ReadConverterOutput();
     void ParseProgressChunk(std::string_view chunk);
-    // Runs the command without its output and waits for its end; a cancel ends it.
+    // Runs the command without its output (its error output is kept only for LastRun's
+    // message) and waits for its end; a cancel ends it.
     void RunHidden(const CommandArgs& command);
     // Sends "q" to the converter and closes its input. Outside a read (after RunWithProgress
     // returned) it also waits for the converter to finish its file, reading what it still
@@ -63,7 +64,7 @@ private:
     void CloseInput();
     void FinishConverter();
     void StartRun(const CommandArgs& command);
-    void WaitHidden(ChildProcess& process);
+    void WaitHidden(ChildProcess& process, int errorOutput);
     int64_t Elapsed() const;
 
     ConversionSession& m_session;

@@ -71,6 +71,14 @@ TEST_F(ProcessRunnerTest, RunsReportHowTheProgramEnded) {
         {false, {StandIn(), "--status", "2"}, true, ""},
         {false, {StandIn(), "--status", "1", "--exit", "3"}, false, "failed (exit status 3)"},
         {true, {StandIn(), "--exit", "1"}, false, "failed (exit status 1)"},
+        {true,
+         {StandIn(), "--say", "A> x.avi: bad", "--exit", "1"},
+         false,
+         "failed (exit status 1): A> x.avi: bad"},
+        {false,
+         {StandIn(), "--say", "A> y.avi: bad", "--exit", "1"},
+         false,
+         "failed (exit status 1): A> y.avi: bad"},
         {true, {StandIn()}, true, ""},
     };
     for (const Case& c : cases) {
