@@ -45,6 +45,8 @@ void CommandLineHost::RedrawItem(int index) {
         return;
     const SourceItem& item = m_session->items[index];
     std::string text = Trimmed(ProgressText(item).text);
+    if (item.status == kStatusFailed && item.finished != 1)
+        text += ": " + item.failureReason;
     if (text.empty() || text == m_shown[index])
         return;
     m_shown[index] = text;

@@ -5,7 +5,11 @@
 #include "runner/stop_cleanup.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -16,6 +20,24 @@ bool WritesOverSource(const SourceItem& item, const std::string& outputDir,
         outputDir + OutputText(item, choices.device, choices.type3gp, choices.listPosition);
     std::error_code error;
     return std::filesystem::equivalent(item.sourcePath, output, error) && !error;
+}
+
+// Why the source cannot be converted, or "" when it can be read.
+std::string UnreadableSource(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return std::string("cannot read the source file: ") + std::strerror(errno);
+    close(fd);
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return "the source is not a file";
+    return {};
+}
+
+bool NonEmptyFile(const std::string& path) {
+    std::error_code error;
+    auto size = std::filesystem::file_size(path, error);
+    return !error && size > 0;
 }
 
 } // namespace
@@ -41,6 +63,7 @@ void ConversionQueue::ConvertQueue() {
     s.host.SetConverting(true);
     s.cancelRequested = false;
     m_stopFiles.clear();
+    m_failed = 0;
     ResetItems();
 
     for (int i = 0; i < static_cast<int>(s.items.size()); ++i)
@@ -51,28 +74,43 @@ void ConversionQueue::ConvertQueue() {
     s.converting = false;
     if (!s.cancelRequested && s.host.ShutdownTicked())
         s.host.ShutdownComputer();
+    else if (m_failed > 0)
+        s.host.ShowMessage(kSomeFailedMessage, "Warning");
     else
         s.host.ShowMessage(kFinishedMessage, "Information");
+}
+
+bool ConversionQueue::CanStart(const SourceItem& item, const ConversionChoices& choices) {
+    std::string reason = UnreadableSource(item.sourcePath);
+    if (reason.empty() && WritesOverSource(item, m_session.outputDir, choices))
+        // An .mpg source converted for the Xbox into its own folder, say: the converter would
+        // truncate the file it reads.
+        reason = "skipped: its output would replace the source file itself";
+    if (reason.empty())
+        return true;
+    m_pipelines.Fail(reason);
+    return false;
 }
 
 bool ConversionQueue::ConvertItem(int index) {
     ConversionSession& s = m_session;
     s.currentItem = index;
     s.itemStartTick = MonotonicMilliseconds();
+    s.createdFiles.clear();
     ConversionChoices choices = s.host.Choices();
-    if (WritesOverSource(s.items[index], s.outputDir, choices)) {
-        // An .mpg source converted for the Xbox into its own folder, say: the converter would
-        // truncate the file it reads.
-        s.items[index].status = kStatusCanceled;
-        s.host.RedrawItem(index);
+    if (!CanStart(s.items[index], choices)) {
+        ++m_failed;
         return true;
     }
     if (s.items[index].needsIntermediate == 1 && m_firstPass) {
         m_firstPass(index);
         if (s.cancelRequested)
             return false;
+        if (!NonEmptyFile(s.items[index].intermediatePath))
+            m_pipelines.Fail("the first pass could not read the source");
     }
-    m_pipelines.Run(choices);
+    if (s.items[index].status != kStatusFailed)
+        m_pipelines.Run(choices);
     if (s.cancelRequested) {
         DeleteStopFiles(); // again: a step may have written them after the Stop
         return false;
@@ -80,6 +118,11 @@ bool ConversionQueue::ConvertItem(int index) {
     SourceItem& item = s.items[index];
     if (item.needsIntermediate == 1)
         DeleteFile(item.intermediatePath);
+    if (item.status == kStatusFailed) {
+        ++m_failed;
+        s.host.RedrawItem(index);
+        return true;
+    }
     item.finished = 1;
     s.host.RedrawItem(index);
     return true;
@@ -92,6 +135,7 @@ void ConversionQueue::ResetItems() {
         item.currentSeconds = 0;
         item.sizeKB = 0;
         item.status = kStatusIdle;
+        item.failureReason.clear();
     }
 }
 
@@ -114,6 +158,11 @@ void ConversionQueue::StopConversion() {
 }
 
 void ConversionQueue::DeleteStopFiles() {
-    for (const std::string& path : m_stopFiles)
-        DeleteFile(path);
+    const std::vector<std::string>& created = m_session.createdFiles;
+    for (const std::string& path : m_stopFiles) {
+        bool ours = std::find(created.begin(), created.end(), path) != created.end() ||
+                    path == m_session.CurrentItem().intermediatePath;
+        if (ours)
+            DeleteFile(path); // never a file the item's steps did not make
+    }
 }

@@ -25,8 +25,12 @@ public:
     // unfinished files as the device's clean-up table says.
     void StopConversion();
 
+    // Items of the last run that failed.
+    int FailedCount() const { return m_failed; }
+
 private:
     bool ConvertItem(int index); // false when the queue was cancelled
+    bool CanStart(const SourceItem& item, const ConversionChoices& choices);
     void ResetItems();
     void DeleteStopFiles();
 
@@ -35,7 +39,10 @@ private:
     DevicePipelines m_pipelines;
     FirstPass m_firstPass;
     std::vector<std::string> m_stopFiles; // what the last Stop deleted
+    int m_failed = 0;
 };
 
 inline constexpr const char* kNoOutputFolderMessage = "Please set the output directory firstly";
 inline constexpr const char* kFinishedMessage = "  Converting Finished  ";
+inline constexpr const char* kSomeFailedMessage =
+    "Converting finished, but some files could not be converted: the Progress column says why.";

@@ -10,6 +10,8 @@
 #include "profiles/device_table.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -18,6 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr int kFailedStatus = 1;
 constexpr int kUsageError = 2;
 constexpr int kInterruptedStatus = 130;
 
@@ -38,8 +41,9 @@ struct Options {
 
 std::optional<int> Number(const std::string& text) {
     char* end = nullptr;
+    errno = 0;
     long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0')
+    if (text.empty() || *end != '\0' || errno == ERANGE || value < INT_MIN || value > INT_MAX)
         return std::nullopt;
     return static_cast<int>(value);
 }
@@ -68,6 +72,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::o
             options.type3gp = Number(args[++i]).value_or(-1);
         } else if (arg == "--profile" && hasValue) {
             options.profile = Number(args[++i]).value_or(-1);
+            if (options.profile == 0)
+                options.profile = -1; // positions count from 1
         } else if (arg == "--out" && hasValue) {
             options.outputDir = args[++i];
         } else {
@@ -125,6 +131,10 @@ bool ChooseProfile(ProfileChooser& chooser, const Options& options, const std::s
         chooser.Select3gpType(options.type3gp);
     chooser.SelectDevice(options.device);
     std::size_t count = Titles(chooser, options.device).size();
+    if (!chooser.LoadError().empty()) {
+        err << "pellox: " << chooser.LoadError() << "\n";
+        return false;
+    }
     if (count == 0) {
         err << "pellox: no profiles in " << toolDir
             << ProfileFileName(ProfileFileIndex(options.device, options.type3gp)) << "\n";
@@ -196,5 +206,7 @@ int RunConvertCommand(const std::vector<std::string>& args, const std::string& t
     queue.SetFirstPass([&firstPass](int index) { firstPass.Run(index); });
     host.Attach(session, [&queue] { queue.StopConversion(); });
     queue.ConvertQueue();
-    return host.Interrupted() ? kInterruptedStatus : 0;
+    if (host.Interrupted())
+        return kInterruptedStatus;
+    return queue.FailedCount() > 0 ? kFailedStatus : 0;
 }

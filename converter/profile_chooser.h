@@ -38,6 +38,9 @@ public:
     int Type3gp() const { return m_type3gp; }
     DeviceControls Controls() const;
     const std::string& Description() const { return m_description; }
+    // Why the last profile file was refused (not a regular file, too large); "" when it was read
+    // or is missing.
+    const std::string& LoadError() const { return m_reader.Error(); }
 
     const std::vector<std::string>& ListTitles() const { return m_listTitles; }
     int ListSelection() const { return m_listSelection; }

@@ -1,9 +1,9 @@
 #include "converter/progress_text.h"
 
+#include "platform/time_text.h"
 #include "profiles/command_template.h"
 #include "profiles/device_table.h"
 #include "profiles/format_text.h"
-#include "platform/time_text.h"
 
 namespace {
 
@@ -51,6 +51,8 @@ ProgressCell ProgressText(const SourceItem& item) {
         return {"Muxing to PMP files"};
     case kStatusCanceled:
         return {"Canceled"};
+    case kStatusFailed:
+        return {"Failed"};
     default:
         return {};
     }

@@ -11,5 +11,6 @@ std::string ProgramFolder();
 
 // The per-user tool folder, $XDG_DATA_HOME/pellox/app/ (ending in "/"): the profile files that
 // users may edit and "log.txt". Shipped profile files it lacks are copied in from
-// `shippedFolder`; files already there are left as the user made them.
+// `shippedFolder`, and a record keeps what each copy held: a copy the user has not changed is
+// replaced when the shipped file changes (so fixes reach users); one the user edited is kept.
 std::string PrepareToolFolder(const std::string& shippedFolder);

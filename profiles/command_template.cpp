@@ -1,8 +1,8 @@
 #include "profiles/command_template.h"
 
+#include "platform/time_text.h"
 #include "profiles/device_table.h"
 #include "profiles/format_text.h"
-#include "platform/time_text.h"
 
 #include <string_view>
 #include <vector>
@@ -64,11 +64,9 @@ const Variable* VariableAt(std::string_view word, std::size_t at,
     return nullptr;
 }
 
-// Fills one word's variables into the builder; true when the word held nothing but
-// splitting variables.
-bool FillWord(std::string_view word, const std::vector<Variable>& variables,
+// Fills one word's variables into the builder.
+void FillWord(std::string_view word, const std::vector<Variable>& variables,
               ArgumentBuilder& builder) {
-    bool onlySplitting = true;
     std::size_t literalStart = 0;
     for (std::size_t i = 0; i < word.size();) {
         const Variable* variable = word[i] == '$' ? VariableAt(word, i, variables) : nullptr;
@@ -76,41 +74,39 @@ bool FillWord(std::string_view word, const std::vector<Variable>& variables,
             ++i;
             continue;
         }
-        if (i > literalStart) {
+        if (i > literalStart)
             builder.Text(word.substr(literalStart, i - literalStart));
-            onlySplitting = false;
-        }
-        if (variable->splits) {
+        if (variable->splits)
             builder.Splitting(variable->value);
-        } else {
+        else
             builder.Text(variable->value);
-            onlySplitting = false;
-        }
         i += variable->name.size();
         literalStart = i;
     }
-    if (literalStart < word.size() || word.empty()) {
+    if (literalStart < word.size() || word.empty())
         builder.Text(word.substr(literalStart));
-        onlySplitting = false;
-    }
     builder.Close();
-    return onlySplitting;
 }
 
-bool IsOptionWord(std::string_view word) {
-    return word.size() > 1 && word[0] == '-' && word.find('$') == std::string_view::npos;
+// The options that take the value of $START or $LENGTH.
+bool IsTimeOption(std::string_view word) {
+    return word == "-ss" || word == "-t";
+}
+
+bool IsTimeVariable(std::string_view word) {
+    return word == "$START" || word == "$LENGTH";
 }
 
 CommandArgs Fill(const std::string& commandTemplate, const std::vector<Variable>& variables) {
     ArgumentBuilder builder;
-    bool previousWasOption = false;
+    bool previousTakesTime = false;
     for (const std::string& word : SplitCommandLine(commandTemplate)) {
         std::size_t before = builder.Count();
-        bool onlySplitting = FillWord(word, variables, builder);
+        FillWord(word, variables, builder);
         bool blank = builder.Count() == before;
-        if (blank && onlySplitting && previousWasOption)
+        if (blank && IsTimeVariable(word) && previousTakesTime)
             builder.DropLast(); // "-ss $START" without a start
-        previousWasOption = IsOptionWord(word) && builder.Count() == before + 1;
+        previousTakesTime = IsTimeOption(word) && builder.Count() == before + 1;
     }
     return builder.Take();
 }
@@ -135,7 +131,8 @@ CommandArgs ExpandCommand(const std::string& commandTemplate, const SourceItem& 
                           const ExpansionContext& context) {
     bool twoPass = item.needsIntermediate == 1;
     std::string start = twoPass ? " " : TimeText(item.beginSeconds);
-    std::string length = twoPass ? " " : TimeText(item.endSeconds - item.beginSeconds);
+    std::string length =
+        twoPass || !HasKnownLength(item) ? " " : TimeText(item.endSeconds - item.beginSeconds);
     std::string outputFile = context.device == kDevicePsp
                                  ? PspMovieName(item.fileNumber, context.listPosition)
                                  : item.outputName;
@@ -147,7 +144,9 @@ CommandArgs FillCustomCommand(const std::string& commandTemplate, const SourceIt
                               const ExpansionContext& context, const CustomSettings& settings) {
     bool twoPass = item.needsIntermediate == 1;
     std::string start = twoPass ? " " : " -ss " + TimeText(item.beginSeconds);
-    std::string length = twoPass ? " " : " -t " + TimeText(item.endSeconds - item.beginSeconds);
+    std::string length = twoPass || !HasKnownLength(item)
+                             ? " "
+                             : " -t " + TimeText(item.endSeconds - item.beginSeconds);
     std::vector<Variable> variables =
         CommonVariables(item, context, std::move(start), std::move(length), item.outputName);
     if (settings.profile == 0) {
@@ -166,7 +165,11 @@ CommandArgs BuildCustomCommand(CIniReader& reader, const std::string& toolDir,
                                const CustomSettings& settings) {
     reader.SetPath(toolDir + ProfileFileName(kCustomSettingsFile));
     std::string section = "profile" + std::to_string(settings.profile);
-    return FillCustomCommand(reader.GetString(section, "Command0"), item, context, settings);
+    return FillCustomCommand(reader.GetRawString(section, "Command0"), item, context, settings);
+}
+
+bool HasKnownLength(const SourceItem& item) {
+    return item.endSeconds > item.beginSeconds;
 }
 
 std::string PspMovieName(int fileNumber, int listPosition) {

@@ -23,9 +23,10 @@ constexpr int kFirstAvcPspProfile = 16;
 // Windows command line is), then each word's variables are filled: a value taken from the item
 // or the output folder stays inside its word whatever it contains, so a file name can neither
 // add nor split arguments. Values the program makes itself (times, the setting tables) may
-// hold several words; a word that comes out blank is dropped together with the option word
-// before it, so "-ss $START" disappears for a two-pass item. Each variable is filled once:
-// text inserted for one variable is not searched for the others.
+// hold several words or none. A blank $START or $LENGTH word takes the "-ss" or "-t" before it
+// along, so "-ss $START" disappears for a two-pass item; no other word is ever dropped. An item
+// whose length is unknown (its end not after its start) is converted whole: $LENGTH is blank.
+// Each variable is filled once: text inserted for one variable is not searched for the others.
 CommandArgs ExpandCommand(const std::string& commandTemplate, const SourceItem& item,
                           const ExpansionContext& context);
 
@@ -39,6 +40,9 @@ CommandArgs FillCustomCommand(const std::string& commandTemplate, const SourceIt
 CommandArgs BuildCustomCommand(CIniReader& reader, const std::string& toolDir,
                                const SourceItem& item, const ExpansionContext& context,
                                const CustomSettings& settings);
+
+// True when the item's range has a length (a source whose length could not be read has none).
+bool HasKnownLength(const SourceItem& item);
 
 // The PSP movie name without extension: "M4V%05d", or "MAQ%05d" for the AVC profiles.
 std::string PspMovieName(int fileNumber, int listPosition);

@@ -11,6 +11,7 @@ enum ItemStatus : int {
     kStatusMuxingPmp = 5,  // PMP muxing steps
     kStatusFirstPass = 6,  // RealMedia first pass through the video control
     kStatusCanceled = 9,
+    kStatusFailed = 10, // a step failed; SourceItem::failureReason says why
 };
 
 // One source file of the converter's queue: where it comes from, the range to convert, the
@@ -28,6 +29,7 @@ struct SourceItem {
     double framesPerSecond = 0;
     double currentSeconds = 0;
     int status = kStatusIdle;
+    std::string failureReason; // with kStatusFailed
     int needsIntermediate = 0; // RealMedia: converted in two passes
     std::string intermediatePath;
     int firstPassDone = 0;

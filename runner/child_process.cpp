@@ -89,8 +89,12 @@ private:
 std::string FindProgram(const std::string& name, const std::vector<std::string>& folders) {
     if (name.empty())
         return {};
-    if (name.find('/') != std::string::npos)
+    if (name.front() == '/')
         return IsExecutableFile(name) ? name : std::string();
+    if (name.find('/') != std::string::npos) {
+        std::string path = folders.empty() ? name : JoinPath(folders.front(), name);
+        return IsExecutableFile(path) ? path : std::string();
+    }
     for (const std::string& folder : folders)
         if (IsExecutableFile(JoinPath(folder, name)))
             return JoinPath(folder, name);
@@ -134,6 +138,7 @@ int ChildProcess::Start(const CommandArgs& args, const std::vector<std::string>&
     if (error != 0)
         return error;
     m_pid = pid;
+    m_exitStatus = -1;
     m_pidfd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
     return 0;
 }
@@ -154,8 +159,9 @@ bool ChildProcess::WaitFor(int timeoutMs) {
     }
     // Without process descriptors: look in slices.
     for (int waited = 0;; waited += 10) {
-        int status;
+        int status = 0;
         if (waitpid(m_pid, &status, WNOHANG) != 0) {
+            Reaped(status);
             m_pid = -1;
             return true;
         }
@@ -178,10 +184,20 @@ void ChildProcess::Terminate() {
 
 void ChildProcess::Reap() {
     int status;
-    while (waitpid(m_pid, &status, 0) < 0 && errno == EINTR) {
+    pid_t reaped;
+    while ((reaped = waitpid(m_pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    if (reaped == m_pid)
+        Reaped(status);
     if (m_pidfd >= 0)
         close(m_pidfd);
     m_pidfd = -1;
     m_pid = -1;
+}
+
+void ChildProcess::Reaped(int status) {
+    if (WIFEXITED(status))
+        m_exitStatus = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status))
+        m_exitStatus = 128 + WTERMSIG(status);
 }

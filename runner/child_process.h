@@ -6,8 +6,9 @@
 #include <sys/types.h>
 #include <vector>
 
-// The program a command names: a name with a "/" as it stands, otherwise the first executable
-// file of that name in the given folders and then in PATH. "" when there is none.
+// The program a command names: an absolute path as it stands, a relative path with a "/" under
+// the first of the given folders (the tool folder), otherwise the first executable file of that
+// name in the given folders and then in PATH. "" when there is none.
 std::string FindProgram(const std::string& name, const std::vector<std::string>& folders);
 
 // One started program, without a shell. Owns the process until it has been reaped.
@@ -38,10 +39,16 @@ public:
     // Asks the process and the programs it started to end (SIGTERM), and kills them when it
     // has not ended in a few seconds.
     void Terminate();
+    // How the last reaped process ended: its exit code, 128 + the signal that ended it, or -1
+    // while none has ended.
+    int ExitStatus() const { return m_exitStatus; }
 
 private:
+    void Reaped(int status);
+
     void Reap();
 
     pid_t m_pid = -1;
     int m_pidfd = -1;
+    int m_exitStatus = -1;
 };

@@ -25,6 +25,9 @@ struct ConversionSession {
     bool cancelRequested = false;
     int64_t itemStartTick = 0; // MonotonicMilliseconds() when the current item started
     CIniReader ini;
+    // The files of the output folder that the current item's steps make (or were making when
+    // they stopped): only these are ever deleted.
+    std::vector<std::string> createdFiles;
 
     SourceItem& CurrentItem() { return items.at(currentItem); }
     // Stores a change of the current item by redrawing its row.

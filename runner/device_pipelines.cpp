@@ -4,7 +4,41 @@
 #include "profiles/device_table.h"
 #include "profiles/profile_list.h"
 #include "runner/delete_file.h"
+#include "runner/output_names.h"
 #include "runner/pipeline_steps.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string FileName(const std::string& path) {
+    return fs::path(path).filename().string();
+}
+
+// The Output column's name of the file a device's pipeline makes last.
+std::string FinalOutputName(const SourceItem& item, const ConversionChoices& choices) {
+    switch (choices.device) {
+    case kDeviceIpod:
+        return item.outputName + ".mp4";
+    case kDevicePsp:
+        return PspMovieName(item.fileNumber, choices.listPosition) + ".MP4";
+    case kDevice3gp:
+        return item.outputName + (choices.type3gp == kType3gp2Aac ? ".3g2" : ".3gp");
+    case kDeviceXbox:
+        return item.outputName + ".mpg";
+    case kDevicePocketPc:
+        return item.outputName + ".avi";
+    case kDevicePmp:
+        return item.outputName + ".pmp";
+    default:
+        return {};
+    }
+}
+
+} // namespace
 
 DevicePipelines::DevicePipelines(ConversionSession& session, ProcessRunner& runner)
     : m_session(session), m_runner(runner) {}
@@ -16,20 +50,51 @@ void DevicePipelines::Run(const ConversionChoices& choices) {
         RunListDevice(choices);
 }
 
-void DevicePipelines::RunCustomSettingsDevice(const ConversionChoices& choices) {
+void DevicePipelines::Fail(const std::string& reason) {
+    SourceItem& item = m_session.CurrentItem();
+    for (const std::string& path : m_session.createdFiles)
+        DeleteFile(path);
+    m_session.createdFiles.clear();
+    item.failureReason = reason;
+    SetStatus(kStatusFailed);
+}
+
+bool DevicePipelines::OpenProfileFile(int fileIndex) {
     CIniReader& ini = m_session.ini;
-    ini.SetPath(m_session.toolDir + ProfileFileName(kCustomSettingsFile));
+    ini.SetPath(m_session.toolDir + ProfileFileName(fileIndex));
+    if (!ini.Error().empty()) {
+        Fail(ini.Error());
+        return false;
+    }
     std::vector<std::string> names;
-    if (ini.GetSectionNames(names) == 0)
+    if (ini.GetSectionNames(names) == 0) {
+        Fail(std::string("no profiles in ") + ProfileFileName(fileIndex));
+        return false;
+    }
+    return true;
+}
+
+void DevicePipelines::RunCustomSettingsDevice(const ConversionChoices& choices) {
+    if (!OpenProfileFile(kCustomSettingsFile))
+        return;
+    if (choices.custom.profile < 0) {
+        Fail("no profile is selected");
+        return;
+    }
+    std::string section = "profile" + std::to_string(choices.custom.profile);
+    m_customTemplate = m_session.ini.GetRawString(section, "Command0");
+    if (std::string error = m_session.ini.SectionError(section); !error.empty()) {
+        Fail(error);
+        return;
+    }
+    if (!ChooseOutputNames(choices,
+                           [&] { return std::vector<CommandArgs>{CustomCommand(choices)}; }))
         return;
 
     SetStatus(kStatusConverting);
-    ExpansionContext context{m_session.outputDir, choices.device, choices.listPosition,
-                             LocalTimeNow()};
-    m_runner.RunWithProgress(BuildCustomCommand(ini, m_session.toolDir, m_session.CurrentItem(),
-                                                context, choices.custom));
-    m_runner.StopConverter();
-    if (m_session.cancelRequested)
+    if (!RunStep(PipelineStep::kProgress, CustomCommand(choices)) || m_session.cancelRequested)
+        return;
+    if (!CheckFinalOutput(choices))
         return;
     DeleteFile(m_session.CurrentItem().intermediatePath);
     m_session.CurrentItem().finished = 1;
@@ -39,27 +104,44 @@ void DevicePipelines::RunCustomSettingsDevice(const ConversionChoices& choices) 
 }
 
 void DevicePipelines::RunListDevice(const ConversionChoices& choices) {
-    CIniReader& ini = m_session.ini;
-    ini.SetPath(m_session.toolDir +
-                ProfileFileName(ProfileFileIndex(choices.device, choices.type3gp)));
-    std::vector<std::string> names;
-    if (ini.GetSectionNames(names) == 0)
+    if (!OpenProfileFile(ProfileFileIndex(choices.device, choices.type3gp)))
         return;
-    // With no profile selected this is the first section, as the list's position 0 + 1 would
-    // be for the first profile.
-    std::vector<std::string> values = SectionValues(ini, choices.listPosition + 1);
+    if (choices.listPosition < 0) {
+        Fail("no profile is selected"); // the file's first section holds no commands
+        return;
+    }
+    std::vector<std::string> names;
+    m_session.ini.GetSectionNames(names);
+    int position = choices.listPosition + 1;
+    if (position >= static_cast<int>(names.size())) {
+        Fail("the selected profile is no longer in the profile file");
+        return;
+    }
+    if (std::string error = m_session.ini.SectionError(names[position]); !error.empty()) {
+        Fail(error);
+        return;
+    }
+    std::vector<std::string> values = SectionValues(m_session.ini, position);
+    std::vector<PipelineStep> steps = PipelineSteps(choices.device, choices.type3gp);
+    auto commands = [&] {
+        std::vector<CommandArgs> all;
+        for (const PipelineStep& step : steps)
+            if (step.kind == PipelineStep::kProgress || step.kind == PipelineStep::kHidden)
+                all.push_back(Command(values, step.value, choices));
+        return all;
+    };
+    if (!ChooseOutputNames(choices, commands))
+        return;
 
-    for (const PipelineStep& step : PipelineSteps(choices.device, choices.type3gp)) {
+    for (const PipelineStep& step : steps) {
         switch (step.kind) {
         case PipelineStep::kStatus:
             SetStatus(step.value);
             break;
         case PipelineStep::kProgress:
-            m_runner.RunWithProgress(Command(values, step.value, choices));
-            m_runner.StopConverter();
-            break;
         case PipelineStep::kHidden:
-            m_runner.RunHidden(Command(values, step.value, choices));
+            if (!RunStep(step.kind, Command(values, step.value, choices)))
+                return;
             break;
         case PipelineStep::kCancelCheck:
             if (m_session.cancelRequested) {
@@ -68,10 +150,93 @@ void DevicePipelines::RunListDevice(const ConversionChoices& choices) {
             }
             break;
         case PipelineStep::kDelete:
-            DeleteOutputFile(step.suffix);
+            DeleteCreatedFile(m_session.outputDir + m_session.CurrentItem().outputName +
+                              step.suffix);
             break;
         }
     }
+    CheckFinalOutput(choices);
+}
+
+bool DevicePipelines::ChooseOutputNames(const ConversionChoices& choices,
+                                        const std::function<std::vector<CommandArgs>()>& commands) {
+    SourceItem& item = m_session.CurrentItem();
+    auto named = [&](const SourceItem&) {
+        std::vector<std::string> files;
+        for (const CommandArgs& command : commands())
+            for (std::string& file : FilesInOutputFolder(command, m_session.outputDir, item))
+                files.push_back(std::move(file));
+        return files;
+    };
+    bool numbered = choices.device == kDevicePsp;
+    const std::string name = item.outputName;
+    const int number = item.fileNumber;
+    if (ChooseFreeOutputName(item, numbered, m_session.outputDir, named)) {
+        if (item.outputName != name || item.fileNumber != number)
+            m_session.RedrawCurrent(); // the Output column shows the new name
+        return true;
+    }
+    Fail("no free name for the output in " + m_session.outputDir);
+    return false;
+}
+
+bool DevicePipelines::RunStep(PipelineStep::Kind kind, const CommandArgs& command) {
+    if (m_session.cancelRequested) {
+        SetStatus(kStatusCanceled);
+        return false;
+    }
+    if (command.empty())
+        return true; // a command the profile leaves empty: nothing to run
+    std::vector<std::string> outputs =
+        FilesInOutputFolder(command, m_session.outputDir, m_session.CurrentItem());
+    std::erase_if(outputs, [](const std::string& path) {
+        std::error_code error;
+        return fs::exists(path, error);
+    });
+    for (const std::string& path : outputs)
+        m_session.createdFiles.push_back(path);
+
+    if (kind == PipelineStep::kProgress) {
+        m_runner.RunWithProgress(command);
+        m_runner.StopConverter();
+    } else {
+        m_runner.RunHidden(command);
+    }
+    if (m_session.cancelRequested) {
+        SetStatus(kStatusCanceled);
+        return false;
+    }
+    if (!m_runner.LastRun().Succeeded()) {
+        Fail(m_runner.LastRun().FailureReason());
+        return false;
+    }
+    return CheckOutputs(outputs);
+}
+
+bool DevicePipelines::CheckOutputs(const std::vector<std::string>& outputs) {
+    for (const std::string& path : outputs) {
+        std::error_code error;
+        auto size = fs::file_size(path, error);
+        if (error) {
+            Fail(m_runner.LastRun().program + " wrote no " + FileName(path));
+            return false;
+        }
+        if (size == 0) {
+            Fail(m_runner.LastRun().program + " wrote an empty " + FileName(path));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DevicePipelines::CheckFinalOutput(const ConversionChoices& choices) {
+    std::string path = m_session.outputDir + FinalOutputName(m_session.CurrentItem(), choices);
+    std::error_code error;
+    auto size = fs::file_size(path, error);
+    if (!error && size > 0)
+        return true;
+    Fail("the profile's commands made no " + FileName(path));
+    return false;
 }
 
 CommandArgs DevicePipelines::Command(const std::vector<std::string>& values, int position,
@@ -83,17 +248,31 @@ CommandArgs DevicePipelines::Command(const std::vector<std::string>& values, int
     return ExpandCommand(values[position], m_session.CurrentItem(), context);
 }
 
+CommandArgs DevicePipelines::CustomCommand(const ConversionChoices& choices) {
+    ExpansionContext context{m_session.outputDir, choices.device, choices.listPosition,
+                             LocalTimeNow()};
+    return FillCustomCommand(m_customTemplate, m_session.CurrentItem(), context, choices.custom);
+}
+
 void DevicePipelines::SetStatus(int status) {
     m_session.CurrentItem().status = status;
     m_session.RedrawCurrent();
 }
 
-void DevicePipelines::DeleteOutputFile(const std::string& suffix) {
-    DeleteFile(m_session.outputDir + m_session.CurrentItem().outputName + suffix);
+void DevicePipelines::DeleteCreatedFile(const std::string& path) {
+    auto& created = m_session.createdFiles;
+    auto found = std::find(created.begin(), created.end(), path);
+    if (found == created.end())
+        return; // not made by this item's steps
+    DeleteFile(path);
+    created.erase(found);
 }
 
 void DevicePipelines::AddToITunes() {
     // Hands over the finished movie; nothing happens when the program is not installed.
+    std::string program = FindProgram(kLibraryProgram, m_session.programFolders);
+    if (program.empty())
+        return;
     std::string movie = m_session.outputDir + m_session.CurrentItem().outputName + ".mp4";
-    m_runner.RunHidden({kLibraryProgram, movie});
+    m_runner.RunHidden({program, movie});
 }

@@ -2,31 +2,48 @@
 
 #include "profiles/command_line.h"
 #include "runner/conversion_session.h"
+#include "runner/pipeline_steps.h"
 #include "runner/process_runner.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
 // The step sequences that turn the current item into a device's files. Each pipeline reads
-// its profile file again, so edits show at the next item; a file without sections runs nothing.
+// its profile file again, so edits show at the next item. Before the first step the item gets
+// output names that no file has yet; each step's result is checked (the program's exit status,
+// and every file of the output folder it names that was not there before must be there and not
+// empty), and a failed step ends the pipeline: the item shows "Failed" with the reason, and
+// the files its steps made are deleted. A Stop starts no further step.
 class DevicePipelines {
 public:
     DevicePipelines(ConversionSession& session, ProcessRunner& runner);
 
     // Runs the pipeline of the chosen device for the session's current item.
     void Run(const ConversionChoices& choices);
+    // Marks the current item failed and deletes the files its steps made.
+    void Fail(const std::string& reason);
 
 private:
     void RunCustomSettingsDevice(const ConversionChoices& choices);
     void RunListDevice(const ConversionChoices& choices);
+    bool OpenProfileFile(int fileIndex);
+    bool ChooseOutputNames(const ConversionChoices& choices,
+                           const std::function<std::vector<CommandArgs>()>& commands);
+    // Runs one step; false when the pipeline must end (a failure or a Stop).
+    bool RunStep(PipelineStep::Kind kind, const CommandArgs& command);
+    bool CheckOutputs(const std::vector<std::string>& outputs);
+    bool CheckFinalOutput(const ConversionChoices& choices);
     CommandArgs Command(const std::vector<std::string>& values, int position,
                         const ConversionChoices& choices);
+    CommandArgs CustomCommand(const ConversionChoices& choices);
     void SetStatus(int status);
-    void DeleteOutputFile(const std::string& suffix);
+    void DeleteCreatedFile(const std::string& path);
     void AddToITunes();
 
     ConversionSession& m_session;
     ProcessRunner& m_runner;
+    std::string m_customTemplate;
 };
 
 // The program that adds a finished file to the music player's library, when there is one.

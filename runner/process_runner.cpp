@@ -1,11 +1,12 @@
 #include "runner/process_runner.h"
 
+#include "profiles/format_text.h"
 #include "runner/api_log.h"
-#include "runner/progress_parser.h"
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
@@ -38,6 +39,20 @@ ssize_t ReadChunk(int fd, char* buffer) {
 
 } // namespace
 
+std::string RunResult::FailureReason() const {
+    std::string name = program.empty() ? std::string("the step") : program;
+    if (program.empty() && startError == EINVAL)
+        return "the profile gives no command for a step";
+    if (startError != 0)
+        return "cannot start " + name + ": " + std::strerror(startError);
+    if (!ended)
+        return name + " was stopped";
+    std::string reason =
+        exitStatus > 128 ? FormatText("%s was ended by signal %d", name.c_str(), exitStatus - 128)
+                         : FormatText("%s failed (exit status %d)", name.c_str(), exitStatus);
+    return lastMessage.empty() ? reason : reason + ": " + lastMessage;
+}
+
 int64_t MonotonicMilliseconds() {
     using namespace std::chrono;
     return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -53,7 +68,19 @@ ProcessRunner::~ProcessRunner() {
         close(m_outputFd);
 }
 
+void ProcessRunner::StartRun(const CommandArgs& command) {
+    m_lastRun = RunResult();
+    if (!command.empty())
+        m_lastRun.program = command.front();
+}
+
+int64_t ProcessRunner::Elapsed() const {
+    return MonotonicMilliseconds() - m_session.itemStartTick;
+}
+
 void ProcessRunner::RunWithProgress(const CommandArgs& command) {
+    StartRun(command);
+    m_parser.emplace(m_session.host.Choices().device);
     int output[2] = {-1, -1};
     int input[2] = {-1, -1};
     if (pipe2(output, O_CLOEXEC) != 0)
@@ -78,6 +105,7 @@ void ProcessRunner::LaunchRedirected(int childOut, int childIn, int childErr,
                                   {childIn, childOut, childErr});
     if (error != 0)
         LogApiError("CreateProcess", error);
+    m_lastRun.startError = error;
 }
 
 void ProcessRunner::ReadConverterOutput() {
@@ -103,33 +131,65 @@ void ProcessRunner::ReadConverterOutput() {
 }
 
 void ProcessRunner::ParseProgressChunk(std::string_view chunk) {
+    if (!m_parser)
+        m_parser.emplace(m_session.host.Choices().device);
     SourceItem& item = m_session.CurrentItem();
-    int64_t elapsed = MonotonicMilliseconds() - m_session.itemStartTick;
-    bool stop = ::ParseProgressChunk(chunk, m_session.host.Choices().device, elapsed, item);
+    bool stop = m_parser->Parse(chunk, Elapsed(), MonotonicMilliseconds(), item);
     m_session.RedrawCurrent();
     if (stop)
         StopConverter();
 }
 
 void ProcessRunner::RunHidden(const CommandArgs& command) {
-    // The program gets an input that stays open and silent until it ends, and no output.
+    StartRun(command);
+    // The program gets an input that stays open and silent until it ends, no output, and an
+    // error output that is kept only to say why it failed.
     int input[2] = {-1, -1};
-    if (pipe2(input, O_CLOEXEC) != 0)
+    int errors[2] = {-1, -1};
+    if (pipe2(input, O_CLOEXEC) != 0 || pipe2(errors, O_CLOEXEC | O_NONBLOCK) != 0) {
+        m_lastRun.startError = errno;
+        LogApiError("CreatePipe", errno);
+        for (int fd : {input[0], input[1]})
+            if (fd >= 0)
+                close(fd);
         return;
+    }
     ChildProcess process;
-    int error =
-        process.Start(command, m_session.programFolders, m_session.toolDir, {input[0], -1, -1});
+    int error = process.Start(command, m_session.programFolders, m_session.toolDir,
+                              {input[0], -1, errors[1]});
     close(input[0]);
-    if (error == 0) {
-        while (!process.WaitFor(kWaitSliceMs)) {
-            PumpMessages();
-            if (m_session.cancelRequested) {
-                process.Terminate();
-                break;
-            }
+    close(errors[1]);
+    m_lastRun.startError = error;
+    if (error != 0)
+        LogApiError("CreateProcess", error);
+    else
+        WaitHidden(process, errors[0]);
+    close(input[1]);
+    close(errors[0]);
+}
+
+void ProcessRunner::WaitHidden(ChildProcess& process, int errorOutput) {
+    ProgressParser messages(m_session.host.Choices().device);
+    SourceItem scratch; // a hidden step's figures are not shown
+    char buffer[kChunkBytes + 1];
+    auto drain = [&] {
+        for (ssize_t count; (count = ReadChunk(errorOutput, buffer)) > 0;)
+            messages.Parse(std::string_view(buffer, static_cast<std::size_t>(count)), 0, 0,
+                           scratch);
+    };
+    while (!process.WaitFor(kWaitSliceMs)) {
+        drain();
+        PumpMessages();
+        if (m_session.cancelRequested) {
+            process.Terminate();
+            return;
         }
     }
-    close(input[1]);
+    drain();
+    messages.Finish(0, 0, scratch);
+    m_lastRun.ended = true;
+    m_lastRun.exitStatus = process.ExitStatus();
+    m_lastRun.lastMessage = messages.LastMessage();
 }
 
 void ProcessRunner::StopConverter() {
@@ -154,20 +214,39 @@ void ProcessRunner::FinishConverter() {
     char buffer[kChunkBytes + 1];
     // Keep reading until the converter closes its output: closing the pipe first would end it
     // by a broken pipe before it has finished its file.
+    bool forced = false;
     while (m_outputFd >= 0) {
         if (MonotonicMilliseconds() > deadline) {
             m_converter.Terminate();
+            forced = true;
             deadline = MonotonicMilliseconds() + kStopGraceMs;
         }
-        if (WaitReadable(m_outputFd, kWaitSliceMs) && ReadChunk(m_outputFd, buffer) <= 0)
-            break;
+        if (WaitReadable(m_outputFd, kWaitSliceMs)) {
+            ssize_t count = ReadChunk(m_outputFd, buffer);
+            if (count <= 0)
+                break;
+            if (m_parser)
+                m_parser->Parse(std::string_view(buffer, static_cast<std::size_t>(count)),
+                                Elapsed(), MonotonicMilliseconds(), m_session.CurrentItem());
+        }
         PumpMessages();
     }
     if (m_outputFd >= 0)
         close(m_outputFd);
     m_outputFd = -1;
-    if (!m_converter.WaitFor(kStopGraceMs))
+    if (!m_converter.WaitFor(kStopGraceMs)) {
         m_converter.Terminate();
+        forced = true;
+    }
+    if (m_parser) { // the end of a run with progress
+        m_parser->Finish(Elapsed(), MonotonicMilliseconds(), m_session.CurrentItem());
+        m_lastRun.lastMessage = m_parser->LastMessage();
+        m_parser.reset();
+        if (m_lastRun.startError == 0) {
+            m_lastRun.ended = !forced && !m_session.cancelRequested;
+            m_lastRun.exitStatus = m_converter.ExitStatus();
+        }
+    }
     m_finishing = false;
 }
 

@@ -3,8 +3,25 @@
 #include "profiles/command_line.h"
 #include "runner/child_process.h"
 #include "runner/conversion_session.h"
+#include "runner/progress_parser.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
+
+// How the last run of a runner ended.
+struct RunResult {
+    std::string program;     // as the command named it
+    int startError = 0;      // the error number when it could not be started
+    int exitStatus = -1;     // ChildProcess::ExitStatus
+    bool ended = false;      // it ran to its end (or was stopped with "q"), not ended by a cancel
+    std::string lastMessage; // its last line that was not a status line
+
+    // True when the program started and ended with status 0.
+    bool Succeeded() const { return startError == 0 && ended && exitStatus == 0; }
+    // Why it did not succeed, for the user.
+    std::string FailureReason() const;
+};
 
 // Runs the steps of a conversion as separate programs: with progress, where the program's
 // standard output and error come back through one pipe and are parsed into the current item,
@@ -29,7 +46,8 @@ public:
     // error, or a cancel.
     void ReadConverterOutput();
     void ParseProgressChunk(std::string_view chunk);
-    // Runs the command without its output and waits for its end; a cancel ends it.
+    // Runs the command without its output (its error output is kept only for LastRun's
+    // message) and waits for its end; a cancel ends it.
     void RunHidden(const CommandArgs& command);
     // Sends "q" to the converter and closes its input. Outside a read (after RunWithProgress
     // returned) it also waits for the converter to finish its file, reading what it still
@@ -38,9 +56,16 @@ public:
     void LogApiError(const char* name, int error);
     void PumpMessages();
 
+    // The last run, complete once a hidden run has returned, or a run with progress has been
+    // ended by StopConverter.
+    const RunResult& LastRun() const { return m_lastRun; }
+
 private:
     void CloseInput();
     void FinishConverter();
+    void StartRun(const CommandArgs& command);
+    void WaitHidden(ChildProcess& process, int errorOutput);
+    int64_t Elapsed() const;
 
     ConversionSession& m_session;
     ChildProcess m_converter;
@@ -48,4 +73,6 @@ private:
     int m_inputFd = -1;  // the program's end of the converter's input
     bool m_reading = false;
     bool m_finishing = false;
+    std::optional<ProgressParser> m_parser;
+    RunResult m_lastRun;
 };

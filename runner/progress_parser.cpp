@@ -3,57 +3,115 @@
 #include "profiles/device_table.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <optional>
-#include <string>
 
 namespace {
 
-// Where `key` starts a word of the text. The converter's final report marks its size as
-// "Lsize=", so a capital letter may stand before a key; "bench: utime=" holds no time.
-std::size_t FindKey(std::string_view text, std::string_view key) {
-    for (std::size_t at = text.find(key); at != std::string_view::npos;
-         at = text.find(key, at + 1)) {
-        if (at == 0 || !std::islower(static_cast<unsigned char>(text[at - 1])))
-            return at;
-    }
-    return std::string_view::npos;
+// Longer lines are not status lines; they are not kept whole.
+constexpr std::size_t kMaxLine = 4096;
+// The converter reports this time before it has written anything.
+constexpr double kMaxPosition = 1e9;
+
+std::string_view TrimStart(std::string_view text) {
+    std::size_t first = text.find_first_not_of(" \t");
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
-// The `width` characters after `key`, when the text from the key on has at least
-// `minimumLength` characters.
-std::optional<std::string> Field(std::string_view text, std::string_view key, std::size_t width,
-                                 std::size_t minimumLength) {
-    std::size_t at = FindKey(text, key);
-    if (at == std::string_view::npos || text.size() - at < minimumLength)
-        return std::nullopt;
-    return std::string(text.substr(at + key.size(), width));
+bool IsStatusLine(std::string_view line) {
+    return line.starts_with("frame=") || line.starts_with("size=") || line.starts_with("Lsize=");
+}
+
+// Where `key` starts a word of the line. The final report marks its size as "Lsize=", so a
+// capital letter may stand before a key.
+std::optional<std::string> Value(std::string_view line, std::string_view key) {
+    for (std::size_t at = line.find(key); at != std::string_view::npos;
+         at = line.find(key, at + 1)) {
+        if (at > 0 && std::islower(static_cast<unsigned char>(line[at - 1])))
+            continue;
+        std::string_view rest = TrimStart(line.substr(at + key.size()));
+        return std::string(rest.substr(0, rest.find_first_of(" \t")));
+    }
+    return std::nullopt;
+}
+
+// Seconds, or hours:minutes:seconds.
+double Seconds(const std::string& text) {
+    double total = 0;
+    const char* at = text.c_str();
+    for (int part = 0; part < 3; ++part) {
+        char* end = nullptr;
+        double value = std::strtod(at, &end);
+        if (end == at)
+            return NAN;
+        total = total * 60 + value;
+        if (*end != ':')
+            return total;
+        at = end + 1;
+    }
+    return NAN;
 }
 
 } // namespace
 
-bool ParseProgressChunk(std::string_view chunk, int device, int64_t elapsedMs, SourceItem& item) {
-    chunk = chunk.substr(0, chunk.find('\0'));
-    bool custom = device == kDeviceIpod;
+bool IsRealPosition(double seconds) {
+    return std::isfinite(seconds) && seconds >= 0 && seconds < kMaxPosition;
+}
+
+bool ProgressParser::Parse(std::string_view chunk, int64_t elapsedMs, int64_t nowMs,
+                           SourceItem& item) {
     bool stop = false;
-
-    if (auto frame = Field(chunk, "frame=", 6, 12); frame && !custom && elapsedMs > 0)
-        item.framesPerSecond = std::strtod(frame->c_str(), nullptr) * 1000.0 / elapsedMs;
-
-    if (auto size = Field(chunk, "size=", 8, 13))
-        item.sizeKB = static_cast<int>(std::strtol(size->c_str(), nullptr, 10));
-
-    if (auto time = Field(chunk, "time=", 5, 9)) {
-        double seconds = std::strtod(time->c_str(), nullptr);
-        if (custom) {
-            // A time of 0 repeats while an encoder fills its delay; only a stall after the
-            // start means the converter has stopped advancing.
-            bool stalled = seconds > 0 && seconds == item.currentSeconds;
-            stop = stalled || seconds >= item.endSeconds - item.beginSeconds;
-            if (elapsedMs > 0)
-                item.framesPerSecond = seconds * 1000.0 / elapsedMs;
+    for (char c : chunk) {
+        if (c != '\r' && c != '\n') {
+            if (m_partial.size() < kMaxLine)
+                m_partial += c;
+            continue;
         }
-        item.currentSeconds = seconds;
+        stop = ParseLine(m_partial, elapsedMs, nowMs, item) || stop;
+        m_partial.clear();
     }
     return stop;
+}
+
+bool ProgressParser::Finish(int64_t elapsedMs, int64_t nowMs, SourceItem& item) {
+    bool stop = ParseLine(m_partial, elapsedMs, nowMs, item);
+    m_partial.clear();
+    return stop;
+}
+
+bool ProgressParser::ParseLine(std::string_view line, int64_t elapsedMs, int64_t nowMs,
+                               SourceItem& item) {
+    line = TrimStart(line);
+    if (line.empty())
+        return false;
+    if (!IsStatusLine(line)) {
+        m_lastMessage = std::string(line);
+        return false;
+    }
+    if (auto frame = Value(line, "frame="); frame && m_device != kDeviceIpod && elapsedMs > 0)
+        item.framesPerSecond = std::strtod(frame->c_str(), nullptr) * 1000.0 / elapsedMs;
+    if (auto size = Value(line, "size="))
+        item.sizeKB = static_cast<int>(std::strtol(size->c_str(), nullptr, 10));
+    if (auto time = Value(line, "time="))
+        return ParseTime(Seconds(*time), elapsedMs, nowMs, item);
+    return false;
+}
+
+bool ProgressParser::ParseTime(double seconds, int64_t elapsedMs, int64_t nowMs, SourceItem& item) {
+    if (!IsRealPosition(seconds))
+        return false;
+    if (seconds != m_lastTime) {
+        m_lastTime = seconds;
+        m_lastAdvanceMs = nowMs;
+    }
+    item.currentSeconds = seconds;
+    if (m_device != kDeviceIpod)
+        return false;
+    if (elapsedMs > 0)
+        item.framesPerSecond = seconds * 1000.0 / elapsedMs;
+    double length = item.endSeconds - item.beginSeconds;
+    bool done = length > 0 && seconds >= length;
+    bool stalled = nowMs - m_lastAdvanceMs >= kStallMs;
+    return done || stalled;
 }

@@ -1,10 +1,12 @@
 #include "converter/conversion_queue.h"
+#include "converter/progress_text.h"
 #include "profiles/device_table.h"
 #include "tests/runner/fake_host.h"
 #include "tests/runner/stand_in.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -126,32 +128,156 @@ TEST_F(ConversionQueueTest, StopDuringTheMovieSendsQuitAndMarksTheItemCanceled) 
     EXPECT_EQ(host.messages.size(), 1u);
 }
 
-TEST_F(ConversionQueueTest, MissingProgramIsLoggedAndThePipelineGoesOn) {
+// A step that fails ends its item's pipeline: the row shows "Failed" with the reason, the files
+// its steps made are gone, files they did not make stay, and the queue goes on.
+TEST_F(ConversionQueueTest, FailedStepFailsTheItemAndTheQueueGoesOn) {
+    const std::string thumb = "--create \"$OUTPUT_DIR$OUTPUT_FILE.THM\"";
+    const std::string movie = "--status 2 --create \"$OUTPUT_DIR$OUTPUT_FILE.MP4\"";
+    struct Case {
+        const char* name;
+        std::vector<std::string> commands;
+        Labels runs;
+        std::string reason;
+    } cases[] = {
+        {"converter failed",
+         {Step("thumb", thumb), Step("movie", movie + " --exit 3")},
+         {"thumb", "movie"},
+         "failed (exit status 3)"},
+        {"no output", {Step("thumb", thumb), Step("movie")}, {"thumb", "movie"}, "made no"},
+        {"output named but not written",
+         {Step("thumb", thumb), Step("movie", "\"$OUTPUT_DIR$OUTPUT_FILE.MP4\"")},
+         {"thumb", "movie"},
+         "wrote no M4V12345.MP4"},
+        {"hidden program missing",
+         {"no-such-thumbnailer \"$OUTPUT_DIR$OUTPUT_FILE.THM\"", Step("movie", movie)},
+         {},
+         "cannot start no-such-thumbnailer: No such file or directory"},
+    };
+    host.choices.device = kDevicePsp;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(session.outputDir);
+        fs::create_directories(session.outputDir);
+        fs::remove(Record());
+        Touch("keep.THM");
+        host.messages.clear();
+        WriteProfile("PSP_Profile.ini", c.commands);
+        queue.ConvertQueue();
+        EXPECT_EQ(RunLabels(), c.runs);
+        const SourceItem& item = session.items[0];
+        EXPECT_EQ(item.status, kStatusFailed);
+        EXPECT_EQ(item.finished, 0);
+        EXPECT_NE(item.failureReason.find(c.reason), std::string::npos) << item.failureReason;
+        EXPECT_EQ(ProgressText(item).text, "Failed");
+        std::vector<std::string> left;
+        for (const auto& entry : fs::directory_iterator(session.outputDir))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(left, Labels{"keep.THM"});
+        EXPECT_EQ(queue.FailedCount(), 1);
+        EXPECT_EQ(host.messages, Labels{std::string("Warning: ") + kSomeFailedMessage});
+    }
+    EXPECT_NE(ReadToolFile("log.txt").find("CreateProcess"), std::string::npos);
+}
+
+TEST_F(ConversionQueueTest, MissingSourceFailsWithoutRunningAnything) {
+    host.choices.device = kDevicePsp;
+    WriteProfile("PSP_Profile.ini", {Step("thumb", "--create \"$OUTPUT_DIR$OUTPUT_FILE.THM\""),
+                                     Step("movie", "--create \"$OUTPUT_DIR$OUTPUT_FILE.MP4\"")});
+    session.items[0].sourcePath = "/nonexistent/missing.avi";
+    AddItem("good");
+    queue.ConvertQueue();
+    EXPECT_EQ(RunLabels(), (Labels{"thumb", "movie"}));
+    EXPECT_EQ(session.items[0].status, kStatusFailed);
+    EXPECT_EQ(session.items[0].failureReason,
+              "cannot read the source file: No such file or directory");
+    EXPECT_EQ(session.items[1].finished, 1);
+}
+
+TEST_F(ConversionQueueTest, ProfileProblemsFailTheItemAndRunNothing) {
+    struct Case {
+        const char* name;
+        std::string file;
+        int listPosition;
+        std::string reason;
+    } cases[] = {
+        {"no sections", "", 0, "no profiles in Xbox_Profile.ini"},
+        {"no profile selected",
+         "[Info]\nDescription=x\nC=" + Step("info") + "\n[P1]\nTitle=T\nC=" + Step("one") + "\n",
+         -1, "no profile is selected"},
+        {"over-long line",
+         "[Info]\nDefaultProfile=1\n[P1]\nTitle=T\nC=" + Step("long", std::string(1100, 'a')) +
+             "\n",
+         0, "line 5 of Xbox_Profile.ini is longer than 1023 characters"},
+    };
+    host.choices.device = kDeviceXbox;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteToolFile("Xbox_Profile.ini", c.file);
+        host.choices.listPosition = c.listPosition;
+        queue.ConvertQueue();
+        EXPECT_TRUE(RunLabels().empty());
+        EXPECT_EQ(session.items[0].status, kStatusFailed);
+        EXPECT_NE(session.items[0].failureReason.find(c.reason), std::string::npos)
+            << session.items[0].failureReason;
+    }
+}
+
+TEST_F(ConversionQueueTest, StopDuringTheThumbnailStartsNoMovie) {
+    host.choices.device = kDevicePsp;
+    WriteProfile("PSP_Profile.ini", {Step("thumb", "--sleep 20000"),
+                                     Step("movie", "--create \"$OUTPUT_DIR$OUTPUT_FILE.MP4\"")});
+    host.onPump = [&] {
+        if (host.pumps == 3)
+            queue.StopConversion();
+    };
+    queue.ConvertQueue();
+    EXPECT_EQ(RunLabels(), Labels{"thumb"});
+    EXPECT_FALSE(fs::exists(Out("M4V12345.MP4")));
+    EXPECT_EQ(session.items[0].status, kStatusCanceled);
+}
+
+// Outputs and temporaries move to names no file has: an existing output, the same source added
+// twice, and a user's file named like a temporary all stay as they were.
+TEST_F(ConversionQueueTest, NoExistingFileIsWrittenOverOrDeleted) {
     host.choices.device = kDevice3gp;
     host.choices.type3gp = kType3gpAac;
     WriteProfile("3GP_AAC_Profile.ini",
-                 {"no-such-converter -i \"$INPUT_FILE\"", Step("export"), Step("three")});
+                 {Step("convert", "--create \"$OUTPUT_DIR$OUTPUT_FILE_temp.3gp\""),
+                  Step("export", "--create \"$OUTPUT_DIR$OUTPUT_FILE.3gp\""), ""});
+    std::ofstream(Out("clip.3gp")) << "the user's movie";
+    std::ofstream(Out("clip_2_temp.3gp")) << "the user's notes";
+    session.items.push_back(session.items[0]);
     queue.ConvertQueue();
-    EXPECT_EQ(RunLabels(), (Labels{"export", "three"}));
-    std::string log = ReadToolFile("log.txt");
-    EXPECT_EQ(log, "ERROR:   API         =   CreateProcess.\n"
-                   "       error   code   =   2.\n"
-                   "       message         =   No such file or directory.\n");
-    EXPECT_EQ(session.items[0].finished, 1);
+    EXPECT_EQ(session.items[0].outputName, "clip_3");
+    EXPECT_EQ(session.items[1].outputName, "clip_4");
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(session.outputDir))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (Labels{"clip.3gp", "clip_2_temp.3gp", "clip_3.3gp", "clip_4.3gp"}));
+    std::ifstream movie(Out("clip.3gp"));
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(movie), {}), "the user's movie");
+    EXPECT_EQ(session.items[1].finished, 1);
 }
 
-TEST_F(ConversionQueueTest, FileWithoutSectionsRunsNothingAndTheItemFinishes) {
-    host.choices.device = kDeviceXbox;
-    WriteToolFile("Xbox_Profile.ini", "");
+TEST_F(ConversionQueueTest, NamesStayWithinTheFileSystemsLimit) {
+    host.choices.device = kDevice3gp;
+    host.choices.type3gp = kType3gp2Aac;
+    WriteProfile("3GP2_AAC_Profile.ini",
+                 {Step("convert", "--create \"$OUTPUT_DIR$OUTPUT_FILE_temp.3gp\""),
+                  Step("export", "--create \"$OUTPUT_DIR$OUTPUT_FILE_temp_2.3g2\""), "",
+                  Step("change", "--create \"$OUTPUT_DIR$OUTPUT_FILE.3g2\""), ""});
+    SourceItem& item = session.items[0];
+    item.title = item.outputName = std::string(250, 'n');
     queue.ConvertQueue();
-    EXPECT_TRUE(RunLabels().empty());
-    EXPECT_EQ(session.items[0].finished, 1);
-    EXPECT_EQ(session.items[0].status, kStatusIdle);
+    EXPECT_EQ(item.finished, 1) << item.failureReason;
+    EXPECT_EQ(item.outputName.size() + std::string("_temp_2.3g2").size(), 255u);
+    EXPECT_TRUE(fs::exists(Out(item.outputName + ".3g2")));
 }
 
 TEST_F(ConversionQueueTest, OnlyTickedItemsAreConverted) {
     host.choices.device = kDevicePocketPc;
-    WriteProfile("PPC_Profile.ini", {Step("$TITLE")});
+    WriteProfile("PPC_Profile.ini", {Step("$TITLE", "--create \"$OUTPUT_DIR$OUTPUT_FILE.avi\"")});
     AddItem("second").checked = false;
     AddItem("third");
     queue.ConvertQueue();
@@ -161,13 +287,15 @@ TEST_F(ConversionQueueTest, OnlyTickedItemsAreConverted) {
 
 TEST_F(ConversionQueueTest, SourceInTheOutputFolderIsNotWrittenOver) {
     host.choices.device = kDeviceXbox;
-    WriteProfile("Xbox_Profile.ini", {Step("$TITLE")});
+    WriteProfile("Xbox_Profile.ini", {Step("$TITLE", "--create \"$OUTPUT_DIR$OUTPUT_FILE.mpg\"")});
     Touch("clip.mpg");
     session.items[0].sourcePath = Out("clip.mpg");
     AddItem("other");
     queue.ConvertQueue();
     EXPECT_EQ(RunLabels(), Labels{"other"});
-    EXPECT_EQ(session.items[0].status, kStatusCanceled);
+    EXPECT_EQ(session.items[0].status, kStatusFailed);
+    EXPECT_EQ(session.items[0].failureReason,
+              "skipped: its output would replace the source file itself");
     EXPECT_EQ(session.items[1].finished, 1);
 }
 
@@ -186,7 +314,7 @@ TEST_F(ConversionQueueTest, StartNeedsATickedItemAndAnOutputFolder) {
 
 TEST_F(ConversionQueueTest, MissingOutputFolderIsCreated) {
     host.choices.device = kDeviceXbox;
-    WriteProfile("Xbox_Profile.ini", {Step("x")});
+    WriteProfile("Xbox_Profile.ini", {Step("x", "--create \"$OUTPUT_DIR$OUTPUT_FILE.mpg\"")});
     session.outputDir += "new/";
     queue.ConvertQueue();
     EXPECT_TRUE(fs::is_directory(session.outputDir));
@@ -195,7 +323,7 @@ TEST_F(ConversionQueueTest, MissingOutputFolderIsCreated) {
 TEST_F(ConversionQueueTest, TickedShutdownReplacesTheFinalMessage) {
     host.choices.device = kDeviceXbox;
     host.shutdownTicked = true;
-    WriteProfile("Xbox_Profile.ini", {Step("x")});
+    WriteProfile("Xbox_Profile.ini", {Step("x", "--create \"$OUTPUT_DIR$OUTPUT_FILE.mpg\"")});
     queue.ConvertQueue();
     EXPECT_EQ(host.shutdowns, 1);
     EXPECT_TRUE(host.messages.empty());
@@ -206,12 +334,14 @@ TEST_F(ConversionQueueTest, CustomSettingsDeviceFillsTheSettingsAndStopsAtTheEnd
     session.items[0].endSeconds = 2;
     WriteToolFile("iPod_Profile.ini",
                   "[Info]\nDefaultProfile=0\n[profile0]\nTitle=Custom\nCommand0=" +
-                      Step("ipod", "$START -s $SIZE --status 5 --wait-q") + "\n");
+                      Step("ipod", "$START -s $SIZE --status 5 --wait-q "
+                                   "--create \"$OUTPUT_DIR$OUTPUT_FILE.mp4\"") +
+                      "\n");
     queue.ConvertQueue();
     auto runs = RecordedRuns(Record());
-    ASSERT_EQ(runs.size(), 2u);
+    ASSERT_EQ(runs.size(), 2u) << session.items[0].failureReason;
     EXPECT_EQ(runs[0], (Labels{"ipod", "--record", Record(), "-ss", "00:00:00", "-s", "320x240",
-                               "--status", "5", "--wait-q"}));
+                               "--status", "5", "--wait-q", "--create", Out("clip.mp4")}));
     EXPECT_EQ(runs[1], Labels{"q"}); // stopped once the range's length was reached
     EXPECT_EQ(session.items[0].finished, 1);
 }

@@ -110,8 +110,8 @@ TEST_F(FirstPassTest, CancelDuringTheFirstPassDeletesTheIntermediateFile) {
     EXPECT_EQ(host.messages, std::vector<std::string>{"Information:   Converting Finished  "});
 }
 
-// A file the library cannot read: no intermediate file, the pipeline finds no input and the
-// item ends; files already in the output folder stay as they were.
+// A file the library cannot read: no intermediate file, so the item fails without running its
+// pipeline; files already in the output folder stay as they were.
 TEST_F(FirstPassTest, UnreadableRealMediaFileLeavesNothingBehind) {
     std::string noise = Folder("src") + "noise.rm";
     std::ofstream(noise) << "not a movie at all";
@@ -121,7 +121,9 @@ TEST_F(FirstPassTest, UnreadableRealMediaFileLeavesNothingBehind) {
     std::ofstream(session.outputDir + "_12000.avi") << "someone's file";
     queue.ConvertQueue();
 
-    EXPECT_EQ(session.items[0].finished, 1);
+    EXPECT_EQ(session.items[0].finished, 0);
+    EXPECT_EQ(session.items[0].status, kStatusFailed);
+    EXPECT_EQ(session.items[0].failureReason, "the first pass could not read the source");
     ASSERT_FALSE(session.items[0].intermediatePath.empty());
     EXPECT_FALSE(fs::exists(session.items[0].intermediatePath));
     std::ifstream kept(session.outputDir + "_12000.avi");

@@ -57,15 +57,16 @@ TEST_F(PmpPipelineTest, ConvertsToAPmpMovieAndDeletesItsTemporaries) {
               (std::vector<int>{0, 1, 2, 3, 4, 5}));
 }
 
+// The user's files named like the item's output and temporaries move the item to "clip_2"
+// and stay untouched; the Stop deletes only the temporaries the item made.
 TEST_F(PmpPipelineTest, StopDuringTheFirstStepDeletesExactlyThePmpTemporaries) {
     SourceItem& item = AddItem("clip");
     item.sourcePath = testsupport::mediaFile("dvd-ntsc.mpg");
     item.endSeconds = 10.0;
     const std::vector<std::string> others = {"clip.pmp", "clip_temp.3gp", "other_temp.avi",
-                                             "other_temp.mp3"};
+                                             "other_temp.mp3", "clip_temp.mp3"};
     for (const std::string& name : others)
         std::ofstream(Out(name)) << "x";
-    std::ofstream(Out("clip_temp.mp3")) << "an old one";
     host.onRedraw = [&](int) {
         if (session.items[0].currentSeconds > 0 && !session.cancelRequested)
             queue.StopConversion();
@@ -73,8 +74,9 @@ TEST_F(PmpPipelineTest, StopDuringTheFirstStepDeletesExactlyThePmpTemporaries) {
     queue.ConvertQueue();
 
     EXPECT_TRUE(session.cancelRequested);
-    EXPECT_FALSE(fs::exists(Out("clip_temp.avi")));
-    EXPECT_FALSE(fs::exists(Out("clip_temp.mp3")));
+    EXPECT_EQ(session.items[0].outputName, "clip_2");
+    EXPECT_FALSE(fs::exists(Out("clip_2_temp.avi")));
+    EXPECT_FALSE(fs::exists(Out("clip_2_temp.mp3")));
     for (const std::string& name : others)
         EXPECT_TRUE(fs::exists(Out(name))) << name;
     EXPECT_EQ(session.items[0].status, kStatusCanceled);

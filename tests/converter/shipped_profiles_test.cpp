@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/wait.h>
 
 namespace {
 
@@ -191,16 +192,19 @@ TEST(PelloxCommand, ConvertsFromTheCommandLine) {
     while (std::fgets(buffer, sizeof buffer, pipe))
         printed += buffer;
     int status = pclose(pipe);
-    EXPECT_EQ(status, 0) << printed;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << printed; // an item failed
     EXPECT_NE(printed.find("mpeg4-aac.avi: Finished"), std::string::npos) << printed;
-    EXPECT_NE(printed.find("missing.avi: Finished"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("missing.avi: Failed: cannot read the source file: No such file or "
+                           "directory"),
+              std::string::npos)
+        << printed;
     // RealMedia goes through the first pass into an intermediate file, gone afterwards.
     EXPECT_NE(printed.find("rv10-ac3.avi: 50.00%    Remain Time:"), std::string::npos) << printed;
     EXPECT_NE(printed.find("rv10-ac3.avi: Finished"), std::string::npos) << printed;
     ExpectReadsBack(out + "rv10-ac3.avi", {"", "avi", "mpeg4", "mp3", 320, 240, "", 2.0});
     for (const fs::directory_entry& entry : fs::directory_iterator(out))
         EXPECT_FALSE(entry.path().filename().string().starts_with("_")) << entry.path();
-    EXPECT_NE(printed.find("Converting Finished"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(kSomeFailedMessage), std::string::npos) << printed;
     ExpectReadsBack(out + "mpeg4-aac.avi", {"", "avi", "mpeg4", "mp3", 320, 240, "", 2.0});
     EXPECT_TRUE(
         fs::exists(std::string(std::getenv("XDG_DATA_HOME")) + "/pellox/app/PSP_Profile.ini"));

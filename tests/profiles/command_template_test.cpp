@@ -101,6 +101,22 @@ TEST_F(Expansion, TwoPassItemReadsTheIntermediateAndDropsItsRange) {
     EXPECT_EQ(Custom("tool -i $INPUT_FILE$START$LENGTH -y out"), expected);
 }
 
+TEST_F(Expansion, OnlyTheTimeOptionGoesWithABlankTime) {
+    item.needsIntermediate = 1;
+    item.intermediatePath = "/app/_1.avi";
+    settings.choice[2] = 0; // "Same As Input File": $FRAMERATE is blank
+    EXPECT_EQ(Expand("tool -an $START -y -t $LENGTH out"), (Args{"tool", "-an", "-y", "out"}));
+    EXPECT_EQ(Custom("tool -y $START -i x $LENGTH -an $FRAMERATE out"),
+              (Args{"tool", "-y", "-i", "x", "-an", "out"}));
+}
+
+TEST_F(Expansion, SourceOfUnknownLengthIsConvertedWhole) {
+    item.beginSeconds = 0;
+    item.endSeconds = 0;
+    EXPECT_EQ(Expand("tool -ss $START -t $LENGTH out"), (Args{"tool", "-ss", "00:00:00", "out"}));
+    EXPECT_EQ(Custom("tool $START $LENGTH out"), (Args{"tool", "-ss", "00:00:00", "out"}));
+}
+
 TEST_F(Expansion, LeavesUnknownAndSettingVariablesAlone) {
     EXPECT_EQ(Expand("$SIZE $VCODEC $start $NOPE $ $"),
               (Args{"$SIZE", "$VCODEC", "$start", "$NOPE", "$", "$"}));

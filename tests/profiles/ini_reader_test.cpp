@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <sys/stat.h>
+
 namespace {
 
 TEST(IniReader, ReadsValuesSectionsAndEntries) {
@@ -76,6 +79,63 @@ TEST(IniReader, KeepsTheLimitsOfProfileFiles) {
     EXPECT_LE(bytes, CIniReader::kMaxListBytes);
     EXPECT_LT(count, 7002);
     EXPECT_GT(bytes + 14, CIniReader::kMaxListBytes); // the list is filled, not cut early
+}
+
+TEST(IniReader, RefusesFilesThatAreNoProfileFiles) {
+    std::string fifo = WriteIniFile("fifo.ini", "");
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string big = WriteIniFile("big.ini", "[Info]\nTitle=x\n" + std::string(1 << 20, ';'));
+    struct Case {
+        std::string path;
+        std::string error;
+    } cases[] = {
+        {fifo, "The profile file fifo.ini is refused: not a regular file."},
+        {"/dev/zero", "The profile file zero is refused: not a regular file."},
+        {big, "The profile file big.ini is refused: larger than 1 MB."},
+        {"/nonexistent/x.ini", ""}, // missing: nothing to say
+    };
+    for (const Case& c : cases) {
+        CIniReader reader;
+        EXPECT_FALSE(reader.SetPath(c.path)) << c.path;
+        EXPECT_EQ(reader.Error(), c.error);
+        EXPECT_FALSE(reader.SectionHasKeys("Info"));
+    }
+}
+
+TEST(IniReader, SectionWithAnOverLongLineIsRefusedNotCut) {
+    std::string command = "Command0=tool -i x " + std::string(1100, 'a') + " \"$OUT\"";
+    CIniReader reader;
+    reader.SetPath(WriteIniFile("long.ini", "[Info]\nDefaultProfile=0\n; note\n[profile0]\n"
+                                            "Title=Long\n" +
+                                                command + "\n[profile1]\nCommand0=short\n"));
+    EXPECT_EQ(reader.SectionError("profile0"),
+              "The profile \"profile0\" is refused: line 6 of long.ini is longer than 1023 "
+              "characters.");
+    EXPECT_EQ(reader.SectionError("profile1"), "");
+    EXPECT_EQ(reader.SectionError("Info"), "");
+}
+
+TEST(IniReader, ReadsALargeFileOnce) {
+    std::string text = "[Info]\nDefaultProfile=0\n";
+    for (int i = 0; i < 8000; ++i)
+        text +=
+            "[profile" + std::to_string(i) + "]\nTitle=Profile " + std::to_string(i) +
+            "\nCommand0=dravik-engine -i \"$INPUT_FILE\" -b 768 \"$OUTPUT_DIR$OUTPUT_FILE.mp4\"\n";
+    CIniReader reader;
+    auto start = std::chrono::steady_clock::now();
+    reader.SetPath(WriteIniFile("many.ini", text));
+    std::vector<std::string> names;
+    reader.GetSectionNames(names);
+    std::size_t titles = 0;
+    for (std::size_t i = 1; i < names.size(); ++i)
+        titles += !reader.GetString(names[i], "Title").empty();
+    double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(titles, names.size() - 1);
+    EXPECT_EQ(reader.GetString("profile7999", "Title"), "Profile 7999");
+    std::printf("8000 sections read in %.3f s (limit 0.5 s)\n", seconds);
+    EXPECT_LT(seconds, 0.5);
 }
 
 } // namespace

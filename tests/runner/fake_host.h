@@ -66,9 +66,11 @@ struct SessionFixture {
         std::ifstream file(session.toolDir + name);
         return std::string(std::istreambuf_iterator<char>(file), {});
     }
+    // An item for a source file NAME.avi in the test home's "videos" folder (made here).
     SourceItem& AddItem(const std::string& name) {
         SourceItem item;
-        item.sourcePath = "/videos/" + name + ".avi";
+        item.sourcePath = Folder("videos") + name + ".avi";
+        std::ofstream(item.sourcePath) << "source";
         item.outputName = item.title = name;
         item.endSeconds = 10;
         item.fileNumber = 12345;

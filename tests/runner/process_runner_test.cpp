@@ -47,13 +47,52 @@ TEST_F(ProcessRunnerTest, MissingProgramIsLoggedAndTheRunEnds) {
     runner.StopConverter();
     runner.RunWithProgress({});
     runner.StopConverter();
-    runner.RunHidden({"no-such-converter"}); // hidden runs log nothing
-    EXPECT_EQ(ReadToolFile("log.txt"), "ERROR:   API         =   CreateProcess.\n"
-                                       "       error   code   =   2.\n"
-                                       "       message         =   No such file or directory.\n"
-                                       "ERROR:   API         =   CreateProcess.\n"
-                                       "       error   code   =   22.\n"
-                                       "       message         =   Invalid argument.\n");
+    runner.RunHidden({"no-such-converter"}); // logged like a run with progress
+    const std::string missing = "ERROR:   API         =   CreateProcess.\n"
+                                "       error   code   =   2.\n"
+                                "       message         =   No such file or directory.\n";
+    EXPECT_EQ(ReadToolFile("log.txt"), missing +
+                                           "ERROR:   API         =   CreateProcess.\n"
+                                           "       error   code   =   22.\n"
+                                           "       message         =   Invalid argument.\n" +
+                                           missing);
+    EXPECT_FALSE(runner.LastRun().Succeeded());
+    EXPECT_EQ(runner.LastRun().FailureReason(),
+              "cannot start no-such-converter: No such file or directory");
+}
+
+TEST_F(ProcessRunnerTest, RunsReportHowTheProgramEnded) {
+    struct Case {
+        bool hidden;
+        CommandArgs command;
+        bool succeeded;
+        std::string reason;
+    } cases[] = {
+        {false, {StandIn(), "--status", "2"}, true, ""},
+        {false, {StandIn(), "--status", "1", "--exit", "3"}, false, "failed (exit status 3)"},
+        {true, {StandIn(), "--exit", "1"}, false, "failed (exit status 1)"},
+        {true,
+         {StandIn(), "--say", "A> x.avi: bad", "--exit", "1"},
+         false,
+         "failed (exit status 1): A> x.avi: bad"},
+        {false,
+         {StandIn(), "--say", "A> y.avi: bad", "--exit", "1"},
+         false,
+         "failed (exit status 1): A> y.avi: bad"},
+        {true, {StandIn()}, true, ""},
+    };
+    for (const Case& c : cases) {
+        if (c.hidden) {
+            runner.RunHidden(c.command);
+        } else {
+            runner.RunWithProgress(c.command);
+            runner.StopConverter();
+        }
+        EXPECT_EQ(runner.LastRun().Succeeded(), c.succeeded) << c.command.back();
+        if (!c.succeeded) {
+            EXPECT_EQ(runner.LastRun().FailureReason(), StandIn() + " " + c.reason);
+        }
+    }
 }
 
 TEST_F(ProcessRunnerTest, SilentConverterKeepsTheWindowAnswering) {
@@ -122,8 +161,12 @@ TEST_F(ProcessRunnerTest, FileNamesReachTheConverterAsOneArgument) {
 
 TEST_F(ProcessRunnerTest, ProgramsAreFoundInTheToolFolderFirst) {
     std::filesystem::copy_file(StandIn(), session.toolDir + "my-converter");
+    std::filesystem::create_directories(session.toolDir + "bin");
+    std::filesystem::copy_file(StandIn(), session.toolDir + "bin/other-converter");
     runner.RunHidden({"my-converter", "--record", Record()});
-    EXPECT_EQ(RecordedRuns(Record()).size(), 1u);
+    runner.RunHidden({"bin/other-converter", "--record", Record()}); // relative to the folder
+    EXPECT_EQ(RecordedRuns(Record()).size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(session.toolDir + "log.txt"));
 }
 
 } // namespace

@@ -5,81 +5,110 @@
 
 namespace {
 
-TEST(ProgressParser, ReadsFramesSizeAndTime) {
+// Parses chunks one after the other, a second apart.
+bool Parse(ProgressParser& parser, std::initializer_list<std::string_view> chunks, SourceItem& item,
+           int64_t elapsedMs = 5000) {
+    bool stop = false;
+    int64_t now = 0;
+    for (std::string_view chunk : chunks) {
+        stop = parser.Parse(chunk, elapsedMs, now, item) || stop;
+        now += 1000;
+    }
+    return stop;
+}
+
+TEST(ProgressParser, ReadsFramesSizeAndTimeOfStatusLines) {
     SourceItem item;
-    bool stop =
-        ParseProgressChunk("frame=  250 q=2.0 size=    1024kB time=10.0 bitrate= 838.9kbits/s\r",
-                           kDevicePsp, 5000, item);
-    EXPECT_FALSE(stop);
+    ProgressParser parser(kDevicePsp);
+    EXPECT_FALSE(Parse(
+        parser, {"frame=  250 q=2.0 size=    1024kB time=10.0 bitrate= 838.9kbits/s\r"}, item));
     EXPECT_DOUBLE_EQ(item.framesPerSecond, 50.0);
     EXPECT_EQ(item.sizeKB, 1024);
     EXPECT_DOUBLE_EQ(item.currentSeconds, 10.0);
 }
 
-TEST(ProgressParser, SkipsKeysTooCloseToTheChunkEnd) {
+TEST(ProgressParser, ReadsOnlyStatusLinesWholeAndRealTimes) {
     using namespace std::string_view_literals;
     struct Case {
-        std::string_view chunk;
-        double fps;
+        const char* name;
+        std::vector<std::string_view> chunks;
         int size;
         double seconds;
     } cases[] = {
-        {"frame=  25"sv, 7, 7, 7},                     // 10 characters from "frame="
-        {"frame=  250 "sv, 50, 7, 7},                  // 12: read
-        {"xx size=    10"sv, 7, 7, 7},                 // 9 from "size="
-        {"size=     512kB"sv, 7, 512, 7},              // 15: read
-        {"time=1.5"sv, 7, 7, 7},                       // 8 from "time="
-        {"time=12.5 "sv, 7, 7, 12.5},                  // 10: read
-        {"time=3.0 b\0time=9.0 bitrate"sv, 7, 7, 3.0}, // nothing after a NUL counts
-        {"x\0time=9.0 bitrate"sv, 7, 7, 7},
-        {"time=1:02:03.5 bitrate"sv, 7, 7, 1},                 // hours only
-        {"bitrate=   1.0 \rframe=  250 q="sv, 50, 7, 7},       // a later line's keys count
-        {"q=2.0 Lsize=    1832kB time=60.0 b"sv, 7, 1832, 60}, // the final report
-        {"bench: utime=2.345s\n"sv, 7, 7, 7},
+        {"a file name in the input's description",
+         {"Input #0, avi, from '/v/time=99999.mp4':\n  Duration: 00:00:04.00\n"},
+         7,
+         7},
+        {"a line split between two reads",
+         {"frame=   25 q=2.0 size=     1", "28kB time=1.5 bitrate=  81.0kbits/s\r"},
+         128,
+         1.5},
+        {"nothing written yet", {"frame=    0 q=0.0 size=       0kB time=10000000000.0 b\r"}, 0, 7},
+        {"not finite", {"size=      5kB time=inf bitrate=\r", "size=      6kB time=nan b\r"}, 6, 7},
+        {"negative", {"size=      5kB time=-1.0 bitrate=\r"}, 5, 7},
+        {"hours, minutes and seconds", {"size=      5kB time=01:02:03.50 bitrate=\r"}, 5, 3723.5},
+        {"the final report", {"frame=   50 q=2.0 Lsize=    1832kB time=60.0 b\n"}, 1832, 60},
+        {"several lines, the last counts",
+         {"size=  1kB time=4.0 b\rsize=  2kB time=5.0 b\r"},
+         2,
+         5},
+        {"a timing line", {"bench: utime=2.345s\n"}, 7, 7},
     };
     for (const Case& c : cases) {
         SourceItem item;
-        item.framesPerSecond = item.sizeKB = item.currentSeconds = 7;
-        ParseProgressChunk(c.chunk, kDeviceXbox, 5000, item);
-        EXPECT_DOUBLE_EQ(item.framesPerSecond, c.fps) << c.chunk;
-        EXPECT_EQ(item.sizeKB, c.size) << c.chunk;
-        EXPECT_DOUBLE_EQ(item.currentSeconds, c.seconds) << c.chunk;
+        item.sizeKB = 7;
+        item.currentSeconds = 7;
+        ProgressParser parser(kDeviceXbox);
+        for (std::string_view chunk : c.chunks)
+            parser.Parse(chunk, 5000, 0, item);
+        EXPECT_EQ(item.sizeKB, c.size) << c.name;
+        EXPECT_DOUBLE_EQ(item.currentSeconds, c.seconds) << c.name;
     }
 }
 
-TEST(ProgressParser, FirstOccurrenceOfAKeyCounts) {
+TEST(ProgressParser, KeepsTheLastMessageForTheReason) {
     SourceItem item;
-    ParseProgressChunk("time=4.0 bitrate=1\rframe=  100 q=1 size=  10kB time=5.0 bitrate=2",
-                       kDevicePsp, 1000, item);
-    EXPECT_DOUBLE_EQ(item.currentSeconds, 4.0);
+    ProgressParser parser(kDevicePsp);
+    parser.Parse("Input #0, avi\nA> /v/missing.avi: No such file or directory\nsize=  1kB t", 5000,
+                 0, item);
+    parser.Finish(5000, 0, item);
+    EXPECT_EQ(parser.LastMessage(), "A> /v/missing.avi: No such file or directory");
 }
 
-TEST(ProgressParser, CustomDeviceStopsOnTheEndOrAStall) {
-    struct Case {
-        double previous;
-        const char* chunk;
-        bool stop;
-    } cases[] = {
-        {10.0, "time=20.0 bitrate", false},
-        {20.0, "time=20.0 bitrate", true}, // no longer advancing
-        {50.0, "time=60.0 bitrate", true}, // the range's length reached
-        {0.0, "time=0.0 bitrate=", false}, // still filling the encoder's delay
-        {10.0, "frame=  100 q=2.0 size=", false},
-    };
-    for (const Case& c : cases) {
-        SourceItem item;
-        item.beginSeconds = 30;
-        item.endSeconds = 90;
-        item.currentSeconds = c.previous;
-        EXPECT_EQ(ParseProgressChunk(c.chunk, kDeviceIpod, 4000, item), c.stop) << c.chunk;
-    }
+TEST(ProgressParser, CustomDeviceStopsAtTheEndOrAfterALongStall) {
+    SourceItem item;
+    item.beginSeconds = 30;
+    item.endSeconds = 90;
+    ProgressParser atEnd(kDeviceIpod);
+    EXPECT_FALSE(Parse(atEnd, {"size=  1kB time=0.0 b\r", "size=  1kB time=59.9 b\r"}, item));
+    EXPECT_TRUE(Parse(atEnd, {"size=  1kB time=60.0 b\r"}, item));
+
+    // The sentinel before the first packet is no position: it neither ends nor stalls the run.
+    ProgressParser first(kDeviceIpod);
+    EXPECT_FALSE(Parse(first, {"frame=    0 q=0.0 size=   0kB time=10000000000.0 b\r"}, item));
+
+    // Slower than a fifth of real time: the same time in many reports is no stall.
+    ProgressParser slow(kDeviceIpod);
+    EXPECT_FALSE(Parse(slow,
+                       {"size= 1kB time=1.0 b\r", "size= 1kB time=1.0 b\r",
+                        "size= 1kB time=1.0 b\r", "size= 1kB time=1.1 b\r"},
+                       item));
+    ProgressParser stalled(kDeviceIpod);
+    EXPECT_FALSE(stalled.Parse("size= 1kB time=5.0 b\r", 5000, 0, item));
+    EXPECT_FALSE(stalled.Parse("size= 1kB time=5.0 b\r", 5000, ProgressParser::kStallMs - 1, item));
+    EXPECT_TRUE(stalled.Parse("size= 1kB time=5.0 b\r", 5000, ProgressParser::kStallMs, item));
+
+    // A source whose length is unknown runs to its end.
+    SourceItem whole;
+    ProgressParser unknown(kDeviceIpod);
+    EXPECT_FALSE(Parse(unknown, {"size= 1kB time=0.5 b\r", "size= 1kB time=9.0 b\r"}, whole));
 }
 
 TEST(ProgressParser, CustomDeviceShowsSecondsPerSecond) {
     SourceItem item;
     item.endSeconds = 600;
-    ParseProgressChunk("frame=  900 q=2.0 size=     100kB time=20.0 bitrate=", kDeviceIpod, 4000,
-                       item);
+    ProgressParser parser(kDeviceIpod);
+    Parse(parser, {"frame=  900 q=2.0 size=     100kB time=20.0 bitrate=\r"}, item, 4000);
     EXPECT_DOUBLE_EQ(item.framesPerSecond, 5.0);
     EXPECT_DOUBLE_EQ(item.currentSeconds, 20.0);
 }

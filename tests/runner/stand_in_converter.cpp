@@ -5,6 +5,7 @@
 //   --interval MS   pause before each status line (default 20)
 //   --sleep MS      pause before ending
 //   --wait-q        after the status lines, wait for input
+//   --say TEXT      print TEXT as a line on standard error first
 //   --exit CODE     exit status
 // A "q" on standard input ends the run at once; it is noted in the --record file as "q".
 #include <cstdio>
@@ -68,6 +69,8 @@ int main(int argc, char** argv) {
             sleepMs = std::atoi(next().c_str());
         else if (args[i] == "--wait-q")
             waitQ = true;
+        else if (args[i] == "--say")
+            std::fprintf(stderr, "%s\n", next().c_str());
         else if (args[i] == "--exit")
             exitCode = std::atoi(next().c_str());
     }

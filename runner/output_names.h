@@ -1,0 +1,26 @@
+#pragma once
+
+#include "profiles/command_line.h"
+#include "profiles/source_item.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// The files of the output folder (ending in "/") that a command's arguments name, other than
+// the item's own source and intermediate files.
+std::vector<std::string> FilesInOutputFolder(const CommandArgs& command,
+                                             const std::string& outputDir, const SourceItem& item);
+
+// All files of the output folder that an item's commands would name.
+using NamedFiles = std::function<std::vector<std::string>(const SourceItem&)>;
+
+// Gives the item names under which none of the files its commands name exists yet and every
+// name fits the folder's name limit: the output name moves to "TITLE_2", "TITLE_3", ... (the
+// title cut shorter where a name would be too long), or, when `numbered` (PSP movies), the
+// movie number moves on. False when no such name was found.
+bool ChooseFreeOutputName(SourceItem& item, bool numbered, const std::string& outputDir,
+                          const NamedFiles& named);
+
+// The longest file name the folder takes, in bytes.
+std::size_t MaxFileNameLength(const std::string& folder);
