@@ -1,8 +1,6 @@
 #include "converter/progress_text.h"
 
 #include "platform/time_text.h"
-#include "profiles/command_template.h"
-#include "profiles/device_table.h"
 #include "profiles/format_text.h"
 
 namespace {
@@ -53,26 +51,6 @@ ProgressCell ProgressText(const SourceItem& item) {
         return {"Canceled"};
     case kStatusFailed:
         return {"Failed"};
-    default:
-        return {};
-    }
-}
-
-std::string OutputText(const SourceItem& item, int device, int type3gp, int listPosition) {
-    const std::string& name = item.outputName;
-    switch (device) {
-    case kDeviceIpod:
-        return name + ".mp4";
-    case kDevicePsp:
-        return PspMovieName(item.fileNumber, listPosition) + ".MP4";
-    case kDevice3gp:
-        return name + (type3gp == kType3gp2Aac ? ".3g2" : ".3gp");
-    case kDeviceXbox:
-        return name + ".mpg";
-    case kDevicePocketPc:
-        return name + ".avi";
-    case kDevicePmp:
-        return name + ".pmp";
     default:
         return {};
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profiles/source_item.h"
+#include "runner/output_names.h"
 
 #include <string>
 
@@ -11,6 +12,3 @@ struct ProgressCell {
 };
 
 ProgressCell ProgressText(const SourceItem& item);
-
-// The Output column: the name of the file the device's pipeline makes.
-std::string OutputText(const SourceItem& item, int device, int type3gp, int listPosition);

@@ -64,6 +64,8 @@ void SeedFile(const fs::path& shipped, const fs::path& target, std::string& reco
             recorded = shippedHash;
         return;
     }
+    if (!fs::is_regular_file(target, error))
+        return; // not ours to read or replace; the profile reader refuses it
     std::string userHash = FileHash(target);
     if (userHash == shippedHash) {
         recorded = shippedHash;

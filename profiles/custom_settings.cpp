@@ -2,11 +2,12 @@
 
 namespace {
 
-// "MPEG4" is the library's MPEG-4 Part 2 encoder; "AVC" its H.264 encoder (libx264), baseline
-// entropy coding at level 1.3 for the small players.
+// "MPEG4" is the library's MPEG-4 Part 2 encoder in Simple Profile, level 4a, which every
+// size, frame rate and bitrate of these boxes fits; "AVC" its H.264 encoder (libx264) in
+// Baseline Profile at level 1.3 for the small players, its rate kept within that level.
 constexpr SettingChoice kVideoTypes[] = {
-    {"MPEG4", "-vcodec mpeg4"},
-    {"AVC", "-vcodec libx264 -coder 0 -vlevel 13 -bufsize 256 -g 250"},
+    {"MPEG4", "-vcodec mpeg4 -vprofile 0 -vlevel 4"},
+    {"AVC", "-vcodec libx264 -vprofile 66 -coder 0 -vlevel 13 -maxrate 768 -bufsize 244 -g 250"},
 };
 
 constexpr SettingChoice kVideoSizes[] = {

@@ -18,26 +18,6 @@ std::string FileName(const std::string& path) {
     return fs::path(path).filename().string();
 }
 
-// The Output column's name of the file a device's pipeline makes last.
-std::string FinalOutputName(const SourceItem& item, const ConversionChoices& choices) {
-    switch (choices.device) {
-    case kDeviceIpod:
-        return item.outputName + ".mp4";
-    case kDevicePsp:
-        return PspMovieName(item.fileNumber, choices.listPosition) + ".MP4";
-    case kDevice3gp:
-        return item.outputName + (choices.type3gp == kType3gp2Aac ? ".3g2" : ".3gp");
-    case kDeviceXbox:
-        return item.outputName + ".mpg";
-    case kDevicePocketPc:
-        return item.outputName + ".avi";
-    case kDevicePmp:
-        return item.outputName + ".pmp";
-    default:
-        return {};
-    }
-}
-
 } // namespace
 
 DevicePipelines::DevicePipelines(ConversionSession& session, ProcessRunner& runner)
@@ -230,7 +210,8 @@ bool DevicePipelines::CheckOutputs(const std::vector<std::string>& outputs) {
 }
 
 bool DevicePipelines::CheckFinalOutput(const ConversionChoices& choices) {
-    std::string path = m_session.outputDir + FinalOutputName(m_session.CurrentItem(), choices);
+    std::string path = m_session.outputDir + OutputText(m_session.CurrentItem(), choices.device,
+                                                        choices.type3gp, choices.listPosition);
     std::error_code error;
     auto size = fs::file_size(path, error);
     if (!error && size > 0)

@@ -1,5 +1,8 @@
 #include "runner/output_names.h"
 
+#include "profiles/command_template.h"
+#include "profiles/device_table.h"
+
 #include <filesystem>
 #include <unistd.h>
 
@@ -89,4 +92,24 @@ bool ChooseFreeOutputName(SourceItem& item, bool numbered, const std::string& ou
         ++attempt;
     }
     return false;
+}
+
+std::string OutputText(const SourceItem& item, int device, int type3gp, int listPosition) {
+    const std::string& name = item.outputName;
+    switch (device) {
+    case kDeviceIpod:
+        return name + ".mp4";
+    case kDevicePsp:
+        return PspMovieName(item.fileNumber, listPosition) + ".MP4";
+    case kDevice3gp:
+        return name + (type3gp == kType3gp2Aac ? ".3g2" : ".3gp");
+    case kDeviceXbox:
+        return name + ".mpg";
+    case kDevicePocketPc:
+        return name + ".avi";
+    case kDevicePmp:
+        return name + ".pmp";
+    default:
+        return {};
+    }
 }

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// The Output column: the name of the file the device's pipeline makes last.
+std::string OutputText(const SourceItem& item, int device, int type3gp, int listPosition);
+
 // The files of the output folder (ending in "/") that a command's arguments name, other than
 // the item's own source and intermediate files.
 std::vector<std::string> FilesInOutputFolder(const CommandArgs& command,

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -34,6 +35,11 @@ TEST(ToolFolder, ShippedUpdatesReplaceOnlyUneditedCopies) {
     PrepareToolFolder(shipped.string() + "/");
     EXPECT_EQ(Read(tools / "PSP_Profile.ini"), "version 2");
     EXPECT_EQ(Read(tools / "Xbox_Profile.ini"), "the user's own");
+
+    fs::remove(tools / "Xbox_Profile.ini");
+    ASSERT_EQ(mkfifo((tools / "Xbox_Profile.ini").c_str(), 0600), 0);
+    PrepareToolFolder(shipped.string() + "/"); // a FIFO in its place is neither read nor replaced
+    EXPECT_TRUE(fs::is_fifo(tools / "Xbox_Profile.ini"));
 
     Write(tools / "PSP_Profile.ini", "edited after the update");
     Write(shipped / "PSP_Profile.ini", "version 3");

@@ -147,20 +147,48 @@ TEST_F(Expansion, CustomCommandCarriesOptionNamesAndSettings) {
     EXPECT_EQ(Custom("tool $START -i \"$INPUT_FILE\" $LENGTH $VCODEC -s $SIZE $FRAMERATE "
                      "-b $VIDEOBITRATE -aspect $ASPECT -ac $CHANNEL -ab $AUDIOBITRATE "
                      "$AUDIOSAMPLE -vol $VOLUME \"$OUTPUT_DIR$OUTPUT_FILE.mp4\""),
-              (Args{"tool", "-ss",      "01:02:05", "-i",       "/videos/clip.avi",
-                    "-t",   "00:00:59", "-vcodec",  "libx264",  "-coder",
-                    "0",    "-vlevel",  "13",       "-bufsize", "256",
-                    "-g",   "250",      "-s",       "320x240",  "-b",
-                    "640",  "-aspect",  "4:3",      "-ac",      "2",
-                    "-ab",  "64",       "-vol",     "100",      "/out/clip.mp4"}));
+              (Args{"tool",
+                    "-ss",
+                    "01:02:05",
+                    "-i",
+                    "/videos/clip.avi",
+                    "-t",
+                    "00:00:59",
+                    "-vcodec",
+                    "libx264",
+                    "-vprofile",
+                    "66",
+                    "-coder",
+                    "0",
+                    "-vlevel",
+                    "13",
+                    "-maxrate",
+                    "768",
+                    "-bufsize",
+                    "244",
+                    "-g",
+                    "250",
+                    "-s",
+                    "320x240",
+                    "-b",
+                    "640",
+                    "-aspect",
+                    "4:3",
+                    "-ac",
+                    "2",
+                    "-ab",
+                    "64",
+                    "-vol",
+                    "100",
+                    "/out/clip.mp4"}));
 }
 
 TEST_F(Expansion, SettingChoicesInsertTheirValues) {
     settings.choice = {0, 8, 3, 8, 1, 0, 5, 1, 7};
     EXPECT_EQ(Custom("$VCODEC $SIZE $FRAMERATE $VIDEOBITRATE $ASPECT $CHANNEL $AUDIOBITRATE "
                      "$AUDIOSAMPLE $VOLUME"),
-              (Args{"-vcodec", "mpeg4", "480x160", "-r", "29.97", "1500", "16:9", "1", "64", "-ar",
-                    "24000", "400"}));
+              (Args{"-vcodec", "mpeg4", "-vprofile", "0", "-vlevel", "4", "480x160", "-r", "29.97",
+                    "1500", "16:9", "1", "64", "-ar", "24000", "400"}));
 }
 
 TEST_F(Expansion, OtherCustomProfilesKeepSettingVariables) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -167,6 +169,30 @@ TEST_F(ProcessRunnerTest, ProgramsAreFoundInTheToolFolderFirst) {
     runner.RunHidden({"bin/other-converter", "--record", Record()}); // relative to the folder
     EXPECT_EQ(RecordedRuns(Record()).size(), 2u);
     EXPECT_FALSE(std::filesystem::exists(session.toolDir + "log.txt"));
+}
+
+double ProcessCpuSeconds() {
+    timespec now;
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + now.tv_nsec * 1e-9;
+}
+
+// While a converter works, pellox itself only waits: its share of one core stays under 1 %, for
+// a run with progress (a status line every 25 ms, as a fast converter prints them) and a hidden
+// run.
+TEST_F(ProcessRunnerTest, CoreStaysIdleWhileAConverterRuns) {
+    auto wallStart = std::chrono::steady_clock::now();
+    double cpuStart = ProcessCpuSeconds();
+    runner.RunWithProgress({StandIn(), "--status", "60", "--interval", "25"});
+    runner.StopConverter();
+    runner.RunHidden({StandIn(), "--sleep", "1000"});
+    double cpu = ProcessCpuSeconds() - cpuStart;
+    double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    double share = 100 * cpu / wall;
+    std::printf("runner CPU while converting: %.3f %% of a core (limit 1 %%)\n", share);
+    EXPECT_DOUBLE_EQ(session.items[0].currentSeconds, 60.0);
+    EXPECT_LT(share, 1.0);
 }
 
 } // namespace

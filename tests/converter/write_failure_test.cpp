@@ -1,0 +1,56 @@
+// The real converter cannot finish its file: the disk fills up (a file size limit stands in for a
+// full disk) or the output folder cannot be written. The item fails and leaves nothing behind.
+#include "converter/conversion_queue.h"
+#include "profiles/device_table.h"
+#include "tests/converter/shipped_tools.h"
+#include "tests/runner/fake_host.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sys/resource.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class WriteFailureTest : public testing::Test, public SessionFixture {
+protected:
+    WriteFailureTest() {
+        UseShippedProfilesAndPrograms(session);
+        SourceItem& item = AddItem("clip");
+        item.sourcePath = DRAVIK_TEST_MEDIA_DIR "/mpeg4-aac.mp4";
+        item.endSeconds = 2.0;
+        host.choices.device = kDeviceXbox;
+        host.choices.listPosition = 1;
+    }
+};
+
+TEST_F(WriteFailureTest, FullDiskFailsTheItemAndRemovesThePartialFile) {
+    rlimit previous;
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit small = previous;
+    small.rlim_cur = 64 * 1024; // the converter inherits it: its writes stop at 64 kB
+    setrlimit(RLIMIT_FSIZE, &small);
+    ConversionQueue queue(session);
+    queue.ConvertQueue();
+    setrlimit(RLIMIT_FSIZE, &previous);
+
+    const SourceItem& item = session.items[0];
+    EXPECT_EQ(item.status, kStatusFailed);
+    EXPECT_EQ(item.finished, 0);
+    EXPECT_NE(item.failureReason.find("dravik-engine"), std::string::npos) << item.failureReason;
+    EXPECT_TRUE(fs::is_empty(session.outputDir));
+}
+
+TEST_F(WriteFailureTest, OutputFolderThatCannotBeWrittenFailsTheItem) {
+    session.outputDir = "/proc/pellox-output/";
+    ConversionQueue queue(session);
+    queue.ConvertQueue();
+    EXPECT_EQ(session.items[0].status, kStatusFailed);
+    EXPECT_NE(session.items[0].failureReason.find("dravik-engine failed"), std::string::npos)
+        << session.items[0].failureReason;
+    EXPECT_EQ(queue.FailedCount(), 1);
+}
+
+} // namespace
