@@ -81,6 +81,8 @@ FileOpResult copyData(int from, int to, uint64_t size, const CopyProgress& progr
             return systemFailure();
         if (moved == 0)
             return failure("The file became shorter while it was copied");
+        // Start writing this chunk out now, so the sync at the end has little left to wait for.
+        ::sync_file_range(to, static_cast<off_t>(copied), moved, SYNC_FILE_RANGE_WRITE);
         copied += static_cast<uint64_t>(moved);
         if (progress && !progress(copied))
             return failure("Cancelled");

@@ -1,6 +1,6 @@
-// Compares the movie manager's copy of a 200 MB movie with a plain "cp" of the same file to
-// the same disk, and measures the longest time the manager's window goes without a repaint
-// while the copy runs.
+// Compares the movie manager's copy of a 200 MB movie with "cp" of the same file to the same
+// disk (plain, and with its copy written out to the disk as the manager's is), and measures the
+// longest time the manager's window goes without a repaint while the copy runs.
 //
 //   pspmanager_copy_bench [--min-ratio R] [--max-gap-ms N]
 //   exits 1 when the copy is slower than R times cp or the window waits longer than N ms
@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -106,11 +107,23 @@ double TimeCp(const std::string& from, const std::string& to) {
     return clock.nsecsElapsed() / 1e6;
 }
 
-double TimeSync() {
+// Writes a file's data out to the disk, as the manager's copy does before it names the file.
+double TimeFsync(const std::string& path) {
     QElapsedTimer clock;
     clock.start();
-    ::sync();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
     return clock.nsecsElapsed() / 1e6;
+}
+
+double TimeSafeCopy(const std::string& from, const std::string& to) {
+    QElapsedTimer clock;
+    clock.start();
+    FileOpResult result = CopyFileSafely(from, to);
+    return result.ok ? clock.nsecsElapsed() / 1e6 : -1;
 }
 
 } // namespace
@@ -140,9 +153,14 @@ int main(int argc, char** argv) {
     WriteMovie(QString::fromStdString(local + "M4V10001.MP4"));
     ::sync();
 
-    // Plain cp, then ours, each followed by writing everything out, as ours syncs its file.
-    const double cpMs = TimeCp(local + "M4V10001.MP4", base + "cp-copy.MP4");
-    const double cpSyncMs = cpMs + TimeSync();
+    // Plain cp, cp with its copy written out to the disk, and the manager's copy, which
+    // writes its copy out before naming it.
+    const std::string movie = local + "M4V10001.MP4";
+    const double cpMs = TimeCp(movie, base + "cp-copy.MP4");
+    const double cpSyncedMs = cpMs + TimeFsync(base + "cp-copy.MP4");
+    ::sync();
+    const double safeMs = TimeSafeCopy(movie, base + "safe-copy.MP4");
+    ::sync();
 
     Stick drives(stick);
     CPspMovieManagerDlg dialog(nullptr, local, drives, ProgramDataFolder("dravik"));
@@ -165,13 +183,15 @@ int main(int argc, char** argv) {
     const bool copied =
         QFile::exists(QString::fromStdString(stick + "/" + kPspMovieFolder + "M4V10001.MP4"));
 
-    const double ratioPlain = cpMs / oursMs;
-    const double ratioSynced = cpSyncMs / oursMs;
-    std::printf("copy of a 200 MB movie: speed %.2f x plain cp (cp %.0f ms, manager %.0f ms "
-                "with its sync and the list refresh); %.2f x cp followed by sync (%.0f ms); "
-                "required at least %.2f x\n",
-                ratioPlain, cpMs, oursMs, ratioSynced, cpSyncMs, minRatio);
+    std::printf("copy of a 200 MB movie: %.2f x cp followed by fsync of its copy (cp+fsync "
+                "%.0f ms, manager's copy %.0f ms); required at least %.2f x\n",
+                cpSyncedMs / safeMs, cpSyncedMs, safeMs, minRatio);
+    std::printf("  against plain cp, whose copy may still sit in memory: %.2f x (cp %.0f ms)\n",
+                cpMs / safeMs, cpMs);
+    std::printf("  the whole upload from the window, with the list and gauge refresh: %.0f ms\n",
+                oursMs);
     std::printf("window repaints while copying: %d, longest gap %lld ms; limit %.0f ms\n",
                 watch.paints, static_cast<long long>(watch.longestGapMs), maxGapMs);
-    return copied && ratioSynced >= minRatio && watch.longestGapMs <= maxGapMs ? 0 : 1;
+    const bool fastEnough = safeMs > 0 && cpSyncedMs / safeMs >= minRatio;
+    return copied && fastEnough && watch.longestGapMs <= maxGapMs ? 0 : 1;
 }
