@@ -8,8 +8,9 @@
 
 namespace {
 
+// An empty folder stays empty: it names no folder, not the root.
 std::string withTrailingSlash(std::string folder) {
-    if (folder.empty() || folder.back() != '/')
+    if (!folder.empty() && folder.back() != '/')
         folder += '/';
     return folder;
 }
@@ -26,6 +27,8 @@ void PspMovieManager::Start() {
 }
 
 void PspMovieManager::DetectPsp() {
+    if (m_busy)
+        return;
     PspScan scan = ScanForPsp(m_drives.RemovableVolumes());
     m_view.ShowDrives(scan.entries, scan.selected);
     m_pspFolder = scan.pspFolder;

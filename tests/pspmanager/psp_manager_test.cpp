@@ -201,3 +201,25 @@ TEST_F(PspManagerTest, ActionsWithoutRowsOrWithoutPspBeepAndChangeNothing) {
     EXPECT_TRUE(fs::is_empty(MovieFolderOf(stick)));
     EXPECT_TRUE(view.failures.empty());
 }
+
+TEST_F(PspManagerTest, ClicksWhileFilesAreCopiedAreRefused) {
+    VolumeInfo stick = AddStick("G", true);
+    manager.Start();
+    int drivesShown = 0;
+    view.browseAnswer = FreshFolder("elsewhere");
+    view.beforeWork = [&] {
+        const std::vector<std::string> before = view.drives;
+        view.drives.clear();
+        manager.DetectPsp();
+        manager.UploadToPsp({0});
+        manager.DeleteFromPsp({0});
+        manager.BrowseLocalFolder();
+        drivesShown = static_cast<int>(view.drives.size());
+        view.drives = before;
+    };
+    manager.UploadToPsp({0});
+    EXPECT_EQ(drivesShown, 0);
+    EXPECT_EQ(manager.LocalFolder(), local);
+    EXPECT_EQ(MovieNames(view.pspRows), std::vector<std::string>{"M4V00004.MP4"});
+    EXPECT_EQ(view.beeps, 0);
+}
