@@ -41,8 +41,8 @@ bool isUnder(const std::string& path, const std::string& mountPoint) {
 
 // Every mount of this process (mountinfo fields: id, parent, major:minor, root, mount point,
 // options, optional fields, "-", type, source, options); labels are left empty.
-std::vector<VolumeInfo> readMounts() {
-    std::ifstream mountinfo("/proc/self/mountinfo");
+std::vector<VolumeInfo> readMounts(const std::string& path = "/proc/self/mountinfo") {
+    std::ifstream mountinfo(path);
     std::vector<VolumeInfo> mounts;
     std::string line;
     while (std::getline(mountinfo, line)) {
@@ -152,9 +152,9 @@ std::optional<uint64_t> FreeBytes(const std::string& path) {
     return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
 }
 
-std::vector<VolumeInfo> RemovableVolumes() {
+std::vector<VolumeInfo> RemovableVolumes(const std::string& mountinfo) {
     std::vector<VolumeInfo> volumes;
-    for (VolumeInfo& mount : readMounts()) {
+    for (VolumeInfo& mount : readMounts(mountinfo)) {
         bool known = std::any_of(volumes.begin(), volumes.end(), [&](const VolumeInfo& v) {
             return v.mountPoint == mount.mountPoint;
         });

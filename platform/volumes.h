@@ -27,8 +27,9 @@ std::optional<uint64_t> FreeBytes(const std::string& path);
 std::string DiscLabelText(const std::string& label);
 
 // Mounted filesystems a user can unplug: those on a removable block device and those mounted
-// under /media or /run/media, ordered by mount point, each with its label.
-std::vector<VolumeInfo> RemovableVolumes();
+// under /media or /run/media, ordered by mount point, each with its label. The mounts are read
+// from `mountinfo` (this process's mount table unless a test gives another).
+std::vector<VolumeInfo> RemovableVolumes(const std::string& mountinfo = "/proc/self/mountinfo");
 
 struct VolumeSpace {
     uint64_t totalBytes = 0;

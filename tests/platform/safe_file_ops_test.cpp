@@ -75,3 +75,18 @@ TEST(SafeFileOps, VolumeSpaceOfAFolderAndOfNothing) {
     for (const VolumeInfo& volume : RemovableVolumes())
         EXPECT_FALSE(volume.mountPoint.empty());
 }
+
+TEST(SafeFileOps, RemovableVolumesAreTheMountsUnderMediaInOrder) {
+    const std::string mountinfo = Folder("mounts") + "mountinfo";
+    std::ofstream(mountinfo)
+        << "22 1 254:0 / / rw,relatime shared:1 - ext4 /dev/vda rw\n"
+           "40 22 8:17 / /run/media/ann/STICK rw shared:9 - vfat /dev/fake-sdz1 rw\n"
+           "41 22 8:33 / /media/ann/MY\\040PSP rw shared:10 - vfat /dev/fake-sdy1 rw\n"
+           "42 22 0:50 / /mnt/scratch rw - tmpfs tmpfs rw\n"
+           "43 22 8:33 / /media/ann/MY\\040PSP rw shared:10 - vfat /dev/fake-sdy1 rw\n";
+    std::vector<VolumeInfo> volumes = RemovableVolumes(mountinfo);
+    ASSERT_EQ(volumes.size(), 2u);
+    EXPECT_EQ(volumes[0].mountPoint, "/media/ann/MY PSP");
+    EXPECT_EQ(volumes[0].device, "/dev/fake-sdy1");
+    EXPECT_EQ(volumes[1].mountPoint, "/run/media/ann/STICK");
+}
