@@ -21,7 +21,9 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <sys/resource.h>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -230,6 +232,8 @@ void CPspMovieManagerDlg::RunKeepingWindowAlive(const std::function<void()>& wor
     QEventLoop loop;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::thread worker([&] {
+        // The window thread comes first when both want the processor.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
         work();
         QMetaObject::invokeMethod(
             &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
