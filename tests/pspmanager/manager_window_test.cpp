@@ -14,8 +14,10 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace pspfixture;
@@ -147,6 +149,29 @@ TEST_F(ManagerWindowTest, WithoutAPspSaysSoAndShowsAnEmptyGauge) {
     auto* gauge = dialog->Item<CCylinderGauge>(CPspMovieManagerDlg::IDC_GAUGE);
     EXPECT_EQ(gauge->CaptionText(), "Total\n0.00MB\n\n0.00MB\nFree");
     EXPECT_EQ(gauge->Percent(), 0);
+}
+
+TEST_F(ManagerWindowTest, ButtonsCopyTheSelectedRowsAndDeleteThem) {
+    VolumeInfo stick = MakeStick("B", true);
+    const std::string psp = MovieFolderOf(stick);
+    drives.volumes = {stick};
+    auto dialog = Open();
+    dialog->show();
+    auto* localList = dialog->Item<CMovieListCtrl>(CPspMovieManagerDlg::IDC_LOCAL_LIST);
+    auto* pspList = dialog->Item<CMovieListCtrl>(CPspMovieManagerDlg::IDC_PSP_LIST);
+    localList->SetItemSelected(0, true);
+    QTest::mouseClick(dialog->GetDlgItem(CPspMovieManagerDlg::IDC_UPLOAD), Qt::LeftButton);
+    EXPECT_TRUE(std::filesystem::exists(psp + "M4V00001.MP4"));
+    EXPECT_TRUE(std::filesystem::exists(psp + "M4V00001.THM"));
+    ASSERT_EQ(pspList->GetItemCount(), 1);
+    EXPECT_TRUE(Near(pspList->GetItemPicture(0).pixel(40, 30), QColor(200, 30, 30)));
+
+    pspList->SetItemSelected(0, true);
+    QTest::mouseClick(dialog->GetDlgItem(CPspMovieManagerDlg::IDC_DELETE), Qt::LeftButton);
+    EXPECT_FALSE(std::filesystem::exists(psp + "M4V00001.MP4"));
+    EXPECT_FALSE(std::filesystem::exists(psp + "M4V00001.THM"));
+    EXPECT_EQ(pspList->GetItemCount(), 0);
+    EXPECT_TRUE(desktop.boxes.empty());
 }
 
 TEST(CylinderGauge, FillsFromTheBottomAndWritesTotalAndFree) {
