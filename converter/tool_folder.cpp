@@ -84,17 +84,8 @@ void SeedFile(const fs::path& shipped, const fs::path& target, std::string& reco
 
 } // namespace
 
-std::string ExecutableFolder() {
-    std::error_code error;
-    fs::path program = fs::read_symlink("/proc/self/exe", error);
-    return error ? std::string("./") : program.parent_path().string() + "/";
-}
-
 std::string ProgramFolder() {
-    fs::path folder = fs::path(ExecutableFolder()) / ".." / "share" / "pellox";
-    std::error_code error;
-    fs::path canonical = fs::weakly_canonical(folder, error);
-    return (error ? folder : canonical).string() + "/";
+    return ProgramDataFolder("pellox");
 }
 
 std::string PrepareToolFolder(const std::string& shippedFolder) {

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <string>
+#include "platform/program_folder.h"
 
-// The folder of the running program file, ending in "/".
-std::string ExecutableFolder();
+#include <string>
 
 // The program folder with the read-only data that comes with pellox (help/, app/): the
 // "share/pellox/" folder beside the program's folder, as in the build tree and an install.

@@ -1,5 +1,6 @@
 #include "platform/volumes.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
@@ -38,11 +39,11 @@ bool isUnder(const std::string& path, const std::string& mountPoint) {
            (path.size() == mountPoint.size() || path[mountPoint.size()] == '/');
 }
 
-// The mount whose mount point is the longest prefix of `path` (mountinfo fields: id, parent,
-// major:minor, root, mount point, options, optional fields, "-", type, source, options).
-std::optional<VolumeInfo> mountHolding(const std::string& path) {
-    std::ifstream mountinfo("/proc/self/mountinfo");
-    std::optional<VolumeInfo> best;
+// Every mount of this process (mountinfo fields: id, parent, major:minor, root, mount point,
+// options, optional fields, "-", type, source, options); labels are left empty.
+std::vector<VolumeInfo> readMounts(const std::string& path = "/proc/self/mountinfo") {
+    std::ifstream mountinfo(path);
+    std::vector<VolumeInfo> mounts;
     std::string line;
     while (std::getline(mountinfo, line)) {
         std::istringstream fields(line);
@@ -52,11 +53,18 @@ std::optional<VolumeInfo> mountHolding(const std::string& path) {
         }
         std::string type, source;
         fields >> type >> source;
-        mountPoint = unescape(mountPoint);
-        if (!isUnder(path, mountPoint))
-            continue;
-        if (!best || mountPoint.size() >= best->mountPoint.size())
-            best = VolumeInfo{mountPoint, unescape(source), ""};
+        mounts.push_back(VolumeInfo{unescape(mountPoint), unescape(source), ""});
+    }
+    return mounts;
+}
+
+// The mount whose mount point is the longest prefix of `path`.
+std::optional<VolumeInfo> mountHolding(const std::string& path) {
+    std::optional<VolumeInfo> best;
+    for (VolumeInfo& mount : readMounts()) {
+        if (isUnder(path, mount.mountPoint) &&
+            (!best || mount.mountPoint.size() >= best->mountPoint.size()))
+            best = std::move(mount);
     }
     return best;
 }
@@ -86,6 +94,37 @@ std::string isoLabel(const std::string& device) {
     return std::string(&descriptor[40], 32);
 }
 
+std::string labelOfDevice(const std::string& device) {
+    if (device.rfind("/dev/", 0) != 0)
+        return "";
+    std::string label = udevLabel(device);
+    return label.empty() ? isoLabel(device) : label;
+}
+
+// A block device is removable when the kernel says so of it or, for a partition, of its disk.
+bool onRemovableDevice(const std::string& device) {
+    if (device.rfind("/dev/", 0) != 0)
+        return false;
+    std::error_code error;
+    fs::path real = fs::canonical(device, error);
+    if (error)
+        return false;
+    fs::path block = fs::canonical(fs::path("/sys/class/block") / real.filename(), error);
+    if (error)
+        return false;
+    for (const fs::path& flag : {block / "removable", block.parent_path() / "removable"}) {
+        std::ifstream in(flag);
+        char value = 0;
+        if (in >> value)
+            return value == '1';
+    }
+    return false;
+}
+
+bool underMediaFolder(const std::string& mountPoint) {
+    return mountPoint.rfind("/media/", 0) == 0 || mountPoint.rfind("/run/media/", 0) == 0;
+}
+
 } // namespace
 
 bool IsLocalAbsolutePath(const std::string& path) {
@@ -102,11 +141,7 @@ std::optional<VolumeInfo> VolumeOfPath(const std::string& path) {
     std::optional<VolumeInfo> volume = mountHolding(real.string());
     if (!volume)
         return std::nullopt;
-    if (volume->device.rfind("/dev/", 0) == 0) {
-        volume->label = udevLabel(volume->device);
-        if (volume->label.empty())
-            volume->label = isoLabel(volume->device);
-    }
+    volume->label = labelOfDevice(volume->device);
     return volume;
 }
 
@@ -115,6 +150,30 @@ std::optional<uint64_t> FreeBytes(const std::string& path) {
     if (::statvfs(path.c_str(), &info) != 0)
         return std::nullopt;
     return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
+}
+
+std::vector<VolumeInfo> RemovableVolumes(const std::string& mountinfo) {
+    std::vector<VolumeInfo> volumes;
+    for (VolumeInfo& mount : readMounts(mountinfo)) {
+        bool known = std::any_of(volumes.begin(), volumes.end(), [&](const VolumeInfo& v) {
+            return v.mountPoint == mount.mountPoint;
+        });
+        if (known || !(underMediaFolder(mount.mountPoint) || onRemovableDevice(mount.device)))
+            continue;
+        mount.label = labelOfDevice(mount.device);
+        volumes.push_back(std::move(mount));
+    }
+    std::sort(volumes.begin(), volumes.end(),
+              [](const VolumeInfo& a, const VolumeInfo& b) { return a.mountPoint < b.mountPoint; });
+    return volumes;
+}
+
+std::optional<VolumeSpace> SpaceOfVolume(const std::string& path) {
+    struct statvfs info {};
+    if (path.empty() || ::statvfs(path.c_str(), &info) != 0)
+        return std::nullopt;
+    return VolumeSpace{static_cast<uint64_t>(info.f_blocks) * info.f_frsize,
+                       static_cast<uint64_t>(info.f_bfree) * info.f_frsize};
 }
 
 std::string DiscLabelText(const std::string& label) {

@@ -1,6 +1,8 @@
-// dravik: rips DVD-Video into PSP movies. For now the command line only: "dravik --rip".
+// dravik: rips DVD-Video into PSP movies. For now the command line ("dravik --rip") and the PSP
+// movie manager on its own ("dravik --manager [FOLDER]").
 #include "disc/dvd_source.h"
 #include "engine/engine.h"
+#include "pspmanager/manager_launch.h"
 #include "ripper/rip_command.h"
 
 #include <iostream>
@@ -9,6 +11,8 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && arguments[0] == "--manager")
+        return RunPspMovieManagerProgram(argc, argv, arguments.size() > 1 ? arguments[1] : "");
     if (arguments.empty() || arguments[0] != "--rip") {
         std::cerr << RipUsage();
         return 2;

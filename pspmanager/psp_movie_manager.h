@@ -1,0 +1,50 @@
+// The movie manager's decisions: which PSP is used, what each list shows, the space figures,
+// and the four file actions. The window forwards its buttons here and shows what it is told.
+#pragma once
+
+#include "pspmanager/psp_manager_ports.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr const char* kConnectPspMessage =
+    "Please connect PSP to Computer with the special USB cable.";
+inline constexpr const char* kBrowseTitle = "Select PSP Movie Folder";
+
+class PspMovieManager {
+public:
+    PspMovieManager(std::string localFolder, IPspDrives& drives, IPspManagerView& view);
+
+    // Shows the computer-side folder, finds the PSP and fills both lists.
+    void Start();
+    void DetectPsp();
+    void FillMovieList(ManagerSide side);
+    void ShowMemoryStickSpace(const std::string& folder);
+
+    // The actions take the selected rows of the list they act on, by row index.
+    void UploadToPsp(const std::vector<int>& selectedLocalRows);
+    void DownloadFromPsp(const std::vector<int>& selectedPspRows);
+    void DeleteFromPsp(const std::vector<int>& selectedPspRows);
+    void BrowseLocalFolder();
+
+    const std::string& LocalFolder() const { return m_localFolder; }
+    const std::string& PspFolder() const { return m_pspFolder; }
+    const std::vector<MovieRow>& Rows(ManagerSide side) const {
+        return side == ManagerSide::Local ? m_localRows : m_pspRows;
+    }
+    bool Busy() const { return m_busy; }
+
+private:
+    std::vector<MovieRow> Selected(ManagerSide side, const std::vector<int>& rows) const;
+    void CopySelected(ManagerSide from, const std::vector<int>& selected);
+    // Runs file work with the window kept alive and reports its failures.
+    void RunFileWork(const std::function<std::vector<std::string>()>& work);
+
+    std::string m_localFolder;
+    std::string m_pspFolder;
+    std::vector<MovieRow> m_localRows;
+    std::vector<MovieRow> m_pspRows;
+    IPspDrives& m_drives;
+    IPspManagerView& m_view;
+    bool m_busy = false;
+};
