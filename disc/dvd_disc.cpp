@@ -12,6 +12,11 @@
 #include <dvdread/ifo_types.h>
 #include <filesystem>
 
+extern "C" {
+#include <libavutil/md5.h>
+#include <libavutil/mem.h>
+}
+
 namespace {
 
 // The largest counts accepted from navigation files; anything above is damage.
@@ -220,13 +225,32 @@ const DvdTitle* CDvdDisc::Title(int titleSetIndex, int titleIndex) const {
     return &titles[static_cast<size_t>(titleIndex)];
 }
 
+// The MD5 sum of the first ten navigation files as they are, like libdvdread's disc ID, but
+// without handing the files to its parser.
 std::string CDvdDisc::DiscId() const {
-    unsigned char id[16];
-    if (!m_reader || DVDDiscID(m_reader, id) != 0)
+    if (!m_reader)
+        return "";
+    AVMD5* md5 = av_md5_alloc();
+    if (!md5)
+        return "";
+    av_md5_init(md5);
+    bool any = false;
+    for (int titleSet = 0; titleSet < 10; ++titleSet) {
+        std::optional<std::vector<uint8_t>> bytes =
+            ReadNavigationFileBytes(m_reader, titleSet, false);
+        if (!bytes)
+            continue;
+        av_md5_update(md5, bytes->data(), bytes->size());
+        any = true;
+    }
+    uint8_t id[16];
+    av_md5_final(md5, id);
+    av_free(md5);
+    if (!any)
         return "";
     std::string text;
     char digits[3];
-    for (unsigned char byte : id) {
+    for (uint8_t byte : id) {
         std::snprintf(digits, sizeof digits, "%02x", byte);
         text += digits;
     }

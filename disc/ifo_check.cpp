@@ -146,8 +146,11 @@ bool unitMapSound(const std::vector<uint8_t>& file) {
     return map && map->Holds(0, 4) && map->Size() % 4 == 0;
 }
 
-std::optional<std::vector<uint8_t>> readWhole(dvd_reader_s* reader, int titleSet,
-                                              dvd_read_domain_t domain) {
+} // namespace
+
+std::optional<std::vector<uint8_t>> ReadNavigationFileBytes(dvd_reader_s* reader, int titleSet,
+                                                            bool backup) {
+    dvd_read_domain_t domain = backup ? DVD_READ_INFO_BACKUP_FILE : DVD_READ_INFO_FILE;
     dvd_stat_t status{};
     if (DVDFileStat(reader, titleSet, domain, &status) != 0 || status.size <= 0 ||
         static_cast<uint64_t>(status.size) > kMaxNavigationFileBytes)
@@ -163,8 +166,6 @@ std::optional<std::vector<uint8_t>> readWhole(dvd_reader_s* reader, int titleSet
     bytes.resize(static_cast<size_t>(read));
     return bytes;
 }
-
-} // namespace
 
 bool VmgTablesSound(const std::vector<uint8_t>& file) {
     if (!hasIdentifier(file, "DVDVIDEO-VMG"))
@@ -193,7 +194,7 @@ std::optional<NavigationFile> ReadSoundNavigationFile(dvd_reader_s* reader, int 
     auto sound = titleSet == 0 ? VmgTablesSound : VtsTablesSound;
     for (bool backup : {false, true}) {
         std::optional<std::vector<uint8_t>> bytes =
-            readWhole(reader, titleSet, backup ? DVD_READ_INFO_BACKUP_FILE : DVD_READ_INFO_FILE);
+            ReadNavigationFileBytes(reader, titleSet, backup);
         if (bytes && sound(*bytes))
             return NavigationFile{std::move(*bytes), backup};
     }

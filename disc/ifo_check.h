@@ -22,6 +22,12 @@ bool VmgTablesSound(const std::vector<uint8_t>& file);
 // video object unit map.
 bool VtsTablesSound(const std::vector<uint8_t>& file);
 
+// The bytes of a navigation file as they are, unchecked: the .IFO of title set `titleSet`
+// (0: the video manager), or its .BUP; nothing when it cannot be read or is larger than
+// kMaxNavigationFileBytes.
+std::optional<std::vector<uint8_t>> ReadNavigationFileBytes(dvd_reader_s* reader, int titleSet,
+                                                            bool backup);
+
 struct NavigationFile {
     std::vector<uint8_t> bytes;
     bool backup = false; // read from the .BUP copy

@@ -19,6 +19,8 @@ static_assert(offsetof(PreviewFrame, time_seconds) == 24);
 
 namespace {
 
+constexpr int64_t kMaxSoundBlockFrames = CAudioTimeline::kSampleRate;
+
 // The library's state: one open disc, its current title set, and one preview.
 struct DiscLibraryState {
     CDvdDisc disc;
@@ -173,6 +175,9 @@ int v_vorbisfile_transform_func(PreviewFrame* frame, int* width, int* height, in
 
     int64_t soundEnd =
         std::llround((time + s.preview.FrameDuration()) * CAudioTimeline::kSampleRate);
+    // A picture's sound block is at most a second: after a jump in the pictures' times the
+    // sound between is skipped, not handed out at once.
+    s.soundNext = std::max(s.soundNext, soundEnd - kMaxSoundBlockFrames);
     int frames = static_cast<int>(std::max<int64_t>(soundEnd - s.soundNext, 0));
     s.preview.DecodeAudioUntil(soundEnd);
     s.sound.resize(static_cast<size_t>(frames) * 2);

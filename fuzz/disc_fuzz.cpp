@@ -19,6 +19,10 @@
 #include <string>
 #include <vector>
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -121,6 +125,7 @@ void previewFirstTitle(int titleSets) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    av_log_set_level(AV_LOG_QUIET); // damaged video makes the decoders talk on every input
     char pattern[] = "/tmp/disc-fuzz-XXXXXX";
     if (!mkdtemp(pattern))
         abort();

@@ -8,6 +8,7 @@
 #include "ripper/rip_settings.h"
 #include "ripper/title_catalogue.h"
 #include "ripper/vorbisfile_disc_library.h"
+#include "tests/disc/disc_fixture.h"
 #include "tests/ripper/fake_ripper_parts.h"
 #include "tests/support/decoded_stream.h"
 #include "tests/support/media_probe.h"
@@ -185,4 +186,28 @@ TEST_F(RipDiscTest, TitleWithoutTheChosenAudioTrackGetsSilence) {
     ToneReading sound = estimateTone(out + "M4V20000.MP4", 0, 0.5, 1.0);
     ASSERT_TRUE(sound.ok) << sound.error;
     EXPECT_LT(sound.rms, 0.001);
+}
+
+// One AC-3 packet of the VOB stamped three hours late: the movie keeps its length and its
+// sound after the jump, and the rip takes no longer than usual.
+TEST_F(RipDiscTest, TimeStampJumpInTheVobKeepsTheMovieWhole) {
+    std::string copy = DiscCopy(UserDataFolder() + "/jump");
+    ASSERT_TRUE(ShiftPacketStamps(copy + "VIDEO_TS/VTS_01_1.VOB", 0xbd, 0x80, 22, 3 * 3600.0));
+    WriteBigEndian(copy + "VIDEO_TS/VIDEO_TS.IFO", 0x40, 1, 'J'); // another disc ID
+    catalogue.OpenDiscFolder(copy);
+    ASSERT_EQ(catalogue.DiscPath(), copy);
+    tickOnly({3}); // chapter 3: 20 s to 30 s
+    queue.StartConversion();
+    ASSERT_EQ(ui.messages,
+              (std::vector<std::string>{"Successful:      Conversion Finished !      "}));
+    std::string movie = out + "M4V10004.MP4";
+    MediaInfo info = probeMedia(movie);
+    ASSERT_TRUE(info.ok) << info.error;
+    const StreamInfo* video = info.stream(StreamKind::Video);
+    ASSERT_TRUE(video);
+    double length = catalogue.Rows()[3].end - catalogue.Rows()[3].start;
+    EXPECT_NEAR(video->frameCount * kFrame, length, kFrame + 1e-6);
+    ToneReading tone = estimateTone(movie, 0, length - 2.5, 2.0);
+    ASSERT_TRUE(tone.ok) << tone.error;
+    EXPECT_NEAR(tone.frequency, 440, 15);
 }
