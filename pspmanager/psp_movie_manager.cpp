@@ -117,8 +117,17 @@ void PspMovieManager::CopySelected(ManagerSide from, const std::vector<int>& sel
     std::vector<PairCopy> plan =
         PlanPairCopies(upload ? m_localFolder : m_pspFolder, Selected(from, selected),
                        upload ? m_pspFolder : m_localFolder);
-    if (!plan.empty())
-        RunFileWork([&] { return CopyPairs(plan); });
+    if (plan.empty())
+        return;
+    const uint64_t total = PlanBytes(plan);
+    m_copyPercent = 0;
+    RunFileWork([&] {
+        return CopyPairs(plan, [&](uint64_t copied) {
+            m_copyPercent = total == 0 ? 100 : static_cast<int>(copied * 100 / total);
+            return true;
+        });
+    });
+    m_copyPercent = -1;
 }
 
 void PspMovieManager::RunFileWork(const std::function<std::vector<std::string>()>& work) {
