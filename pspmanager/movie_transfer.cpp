@@ -61,19 +61,42 @@ std::vector<PairCopy> PlanPairCopies(const std::string& from, const std::vector<
     return plan;
 }
 
+uint64_t PlanBytes(const std::vector<PairCopy>& plan) {
+    uint64_t bytes = 0;
+    for (const PairCopy& copy : plan) {
+        for (const std::string* path : {&copy.movieSource, &copy.thumbnailSource}) {
+            struct stat info {};
+            if (!path->empty() && ::stat(path->c_str(), &info) == 0)
+                bytes += static_cast<uint64_t>(info.st_size);
+        }
+    }
+    return bytes;
+}
+
 std::vector<std::string> CopyPairs(const std::vector<PairCopy>& plan,
                                    const CopyProgress& progress) {
     std::vector<std::string> failures;
+    uint64_t before = 0; // bytes of the files already done
+    uint64_t current = 0;
+    const CopyProgress fileProgress = [&](uint64_t copied) {
+        current = copied;
+        return !progress || progress(before + copied);
+    };
+    auto copyFile = [&](const std::string& source, const std::string& target) {
+        current = 0;
+        FileOpResult result = CopyFileSafely(source, target, fileProgress);
+        before += current;
+        return result;
+    };
     for (const PairCopy& copy : plan) {
-        FileOpResult movie = CopyFileSafely(copy.movieSource, copy.movieTarget, progress);
+        FileOpResult movie = copyFile(copy.movieSource, copy.movieTarget);
         if (!movie.ok) {
             failures.push_back(failureLine("copy", copy.movieSource, movie.reason));
             continue;
         }
         if (copy.thumbnailSource.empty() || !IsRegularFile(copy.thumbnailSource))
             continue;
-        FileOpResult thumbnail =
-            CopyFileSafely(copy.thumbnailSource, copy.thumbnailTarget, progress);
+        FileOpResult thumbnail = copyFile(copy.thumbnailSource, copy.thumbnailTarget);
         if (!thumbnail.ok)
             failures.push_back(failureLine("copy", copy.thumbnailSource, thumbnail.reason));
     }

@@ -20,8 +20,12 @@ struct PairCopy {
 std::vector<PairCopy> PlanPairCopies(const std::string& from, const std::vector<MovieRow>& rows,
                                      const std::string& to);
 
+// The bytes a plan copies: its source files' sizes together.
+uint64_t PlanBytes(const std::vector<PairCopy>& plan);
+
 // Copies the pairs; a thumbnail that has gone missing is skipped quietly, and a thumbnail
-// whose movie failed is not copied. Returns one line per failure, naming the file and why.
+// whose movie failed is not copied. `progress` hears the bytes of the whole plan copied so far.
+// Returns one line per failure, naming the file and why.
 std::vector<std::string> CopyPairs(const std::vector<PairCopy>& plan,
                                    const CopyProgress& progress = {});
 

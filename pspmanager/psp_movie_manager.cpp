@@ -4,6 +4,7 @@
 #include "pspmanager/psp_detection.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -114,11 +115,26 @@ std::vector<MovieRow> PspMovieManager::Selected(ManagerSide side,
 
 void PspMovieManager::CopySelected(ManagerSide from, const std::vector<int>& selected) {
     const bool upload = from == ManagerSide::Local;
+    // A computer-side folder that does not exist yet is made, as a download into a fresh
+    // output folder expects; the PSP's folder never is, so a pulled stick fails instead.
+    if (!upload) {
+        std::error_code ignored;
+        std::filesystem::create_directories(m_localFolder, ignored);
+    }
     std::vector<PairCopy> plan =
         PlanPairCopies(upload ? m_localFolder : m_pspFolder, Selected(from, selected),
                        upload ? m_pspFolder : m_localFolder);
-    if (!plan.empty())
-        RunFileWork([&] { return CopyPairs(plan); });
+    if (plan.empty())
+        return;
+    const uint64_t total = PlanBytes(plan);
+    m_copyPercent = 0;
+    RunFileWork([&] {
+        return CopyPairs(plan, [&](uint64_t copied) {
+            m_copyPercent = total == 0 ? 100 : static_cast<int>(copied * 100 / total);
+            return true;
+        });
+    });
+    m_copyPercent = -1;
 }
 
 void PspMovieManager::RunFileWork(const std::function<std::vector<std::string>()>& work) {

@@ -4,6 +4,7 @@
 
 #include "pspmanager/psp_manager_ports.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,9 @@ public:
         return side == ManagerSide::Local ? m_localRows : m_pspRows;
     }
     bool Busy() const { return m_busy; }
+    // How far the running copy has come, 0 to 100; -1 while no copy runs. Read by the window
+    // while the copy works on another thread.
+    int CopyPercent() const { return m_copyPercent; }
 
 private:
     std::vector<MovieRow> Selected(ManagerSide side, const std::vector<int>& rows) const;
@@ -47,4 +51,5 @@ private:
     IPspDrives& m_drives;
     IPspManagerView& m_view;
     bool m_busy = false;
+    std::atomic<int> m_copyPercent{-1};
 };

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 #include <sys/resource.h>
 #include <thread>
 #include <unistd.h>
@@ -33,6 +34,8 @@ std::vector<ControlEntry> ManagerControls() {
     return {
         Control<CTransparentStatic>(D::IDC_TITLE, "Corvane PSP Movie Manager",
                                     QRect(20, 5, 200, 18), SS_LEFT | SS_CENTERIMAGE),
+        Control<CTransparentStatic>(D::IDC_STATUS, {}, QRect(470, 5, 285, 18),
+                                    SS_RIGHT | SS_CENTERIMAGE),
         Control<CTransparentStatic>(D::IDC_LOCAL_LABEL, "PSP Movie Folder:", QRect(10, 42, 87, 13)),
         Control<CColorEdit>(D::IDC_LOCAL_FOLDER, {}, QRect(100, 37, 214, 23)),
         Control<CSkinButton>(D::IDC_BROWSE, {}, QRect(315, 34, 25, 24)),
@@ -96,6 +99,7 @@ void CPspMovieManagerDlg::Prepare() {
     folder->SetBkColor(QColor(240, 240, 240));
     Item<CTransparentStatic>(IDC_TITLE)->setFont(SkinFont(14, true));
     Item<CTransparentStatic>(IDC_TITLE)->setStyleSheet("color: white");
+    Item<CTransparentStatic>(IDC_STATUS)->setStyleSheet("color: white");
     SkinButtons();
     m_background = LoadBitmap(kBackgroundBitmap);
     m_manager.Start();
@@ -226,10 +230,14 @@ std::optional<std::string> CPspMovieManagerDlg::BrowseForFolder(const std::strin
     return chosen.toStdString();
 }
 
-// The work runs on a helper thread while this thread goes on painting the windows; the
-// manager refuses other actions until it is done.
+// The work runs on a helper thread while this thread goes on painting the windows and showing
+// how far a copy has come; the manager refuses other actions until it is done.
 void CPspMovieManagerDlg::RunKeepingWindowAlive(const std::function<void()>& work) {
     QEventLoop loop;
+    QTimer status;
+    QObject::connect(&status, &QTimer::timeout, this, [this] { ShowWorkStatus(); });
+    ShowWorkStatus();
+    status.start(100);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     std::thread worker([&] {
         // The window thread comes first when both want the processor.
@@ -240,5 +248,14 @@ void CPspMovieManagerDlg::RunKeepingWindowAlive(const std::function<void()>& wor
     });
     loop.exec();
     worker.join();
+    status.stop();
     QApplication::restoreOverrideCursor();
+    Item<CTransparentStatic>(IDC_STATUS)->SetWindowText({});
+}
+
+void CPspMovieManagerDlg::ShowWorkStatus() {
+    const int percent = m_manager.CopyPercent();
+    Item<CTransparentStatic>(IDC_STATUS)
+        ->SetWindowText(percent < 0 ? QString("Please wait...")
+                                    : QString("Copying... %1 %").arg(percent));
 }

@@ -30,7 +30,8 @@ public:
         IDC_BROWSE = 1118,
         IDC_PSP_LABEL = 1119,
         IDC_DRIVES = 1120,
-        IDC_TITLE = 1122
+        IDC_TITLE = 1122,
+        IDC_STATUS = 1123 // what the manager is doing while files are copied or deleted
     };
     static constexpr int kBackgroundBitmap = 213;
     static constexpr QSize kSize{825, 598};
@@ -58,6 +59,7 @@ private:
     void OnDelete();
     void OnBrowse();
     void SkinButtons();
+    void ShowWorkStatus();
     QPixmap DefaultPicture() const;
 
     void ShowLocalFolder(const std::string& folder) override;

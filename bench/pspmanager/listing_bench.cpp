@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
     CMovieListCtrl list;
     list.resize(325, 510);
     list.show();
+    QApplication::processEvents();
     std::vector<MovieRow> rows;
-    double filledMs = 1e9, listedMs = 0, firstMs = 0;
+    double filledMs = 1e9, listedMs = 0, firstMs = 0, firstListedMs = 0;
     for (int round = 0; round < 3; ++round) {
         QElapsedTimer clock;
         clock.start();
@@ -62,17 +63,20 @@ int main(int argc, char** argv) {
         list.SetRows(rows);
         QApplication::processEvents();
         const double filled = clock.nsecsElapsed() / 1e6;
-        if (round == 0)
+        if (round == 0) {
             firstMs = filled;
+            firstListedMs = listed;
+        }
         if (filled < filledMs) {
             filledMs = filled;
             listedMs = listed;
         }
     }
 
-    std::printf("listing %d movie pairs with thumbnails: %.0f ms (decoding and listing %.0f ms, "
-                "list control %.0f ms; first fill %.0f ms); limit %.0f ms\n",
-                static_cast<int>(rows.size()), filledMs, listedMs, filledMs - listedMs, firstMs,
-                maxMs);
+    std::printf(
+        "listing %d movie pairs with thumbnails: %.0f ms (decoding and listing %.0f ms, "
+        "list control %.0f ms; first fill %.0f ms, of which listing %.0f ms); limit %.0f ms\n",
+        static_cast<int>(rows.size()), filledMs, listedMs, filledMs - listedMs, firstMs,
+        firstListedMs, maxMs);
     return rows.size() == kPairs && filledMs <= maxMs ? 0 : 1;
 }

@@ -103,3 +103,21 @@ TEST(MovieTransfer, DeleteRemovesOnlyTheSelectedPairsAndReportsWhatFailed) {
     EXPECT_EQ(Names(folder),
               (std::vector<std::string>{"M4V00001.MP4.bak", "M4V00002.MP4", "M4V00002.THM"}));
 }
+
+TEST(MovieTransfer, ProgressCountsTheWholePlan) {
+    const std::string from = FreshFolder("progress/from");
+    const std::string to = FreshFolder("progress/to");
+    WritePair(from, "M4V00001", 9 << 20, 1, 2, 3);
+    WritePair(from, "M4V00002", 3 << 20, 1, 2, 3);
+    std::vector<PairCopy> plan = PlanPairCopies(from, ListMovies(from, false), to);
+    const uint64_t total = PlanBytes(plan);
+    EXPECT_GT(total, uint64_t{12 << 20});
+    std::vector<uint64_t> heard;
+    EXPECT_TRUE(CopyPairs(plan, [&](uint64_t bytes) {
+                    heard.push_back(bytes);
+                    return true;
+                }).empty());
+    ASSERT_FALSE(heard.empty());
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+    EXPECT_EQ(heard.back(), total);
+}

@@ -223,3 +223,15 @@ TEST_F(PspManagerTest, ClicksWhileFilesAreCopiedAreRefused) {
     EXPECT_EQ(MovieNames(view.pspRows), std::vector<std::string>{"M4V00004.MP4"});
     EXPECT_EQ(view.beeps, 0);
 }
+
+TEST_F(PspManagerTest, DownloadMakesAComputerFolderThatDoesNotExistYet) {
+    VolumeInfo stick = AddStick("G", true);
+    WritePair(MovieFolderOf(stick), "M4V00001", 100, 1, 1, 1);
+    const std::string fresh = FreshFolder("fresh") + "output/";
+    PspMovieManager downloader(fresh, drives, view);
+    downloader.Start();
+    downloader.DownloadFromPsp({0});
+    EXPECT_TRUE(view.failures.empty());
+    EXPECT_TRUE(fs::exists(fresh + "M4V00001.MP4"));
+    EXPECT_TRUE(fs::exists(fresh + "M4V00001.THM"));
+}
