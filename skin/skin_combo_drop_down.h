@@ -2,13 +2,13 @@
 
 #include "platform/ui/wnd.h"
 #include "skin/drop_down_layout.h"
+#include "skin/drop_down_scroll_bar.h"
 
 #include <QFont>
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 
-class CDropDownScrollBar;
 class CSkinComboBox;
 
 // The drop-down of CSkinComboBox: a rounded, tiled popup beside the box that fades in,
