@@ -25,10 +25,10 @@ public:
     explicit CSkinComboDropDown(CSkinComboBox* owner);
     ~CSkinComboDropDown() override;
 
-    // Lays out the entries and shows the drop-down at the box (screen rectangle), inside the
-    // available area of the screen that holds it.
+    // Lays out the entries (their texts and text widths in `font`) and shows the drop-down at
+    // the box (screen rectangle), inside the available area of the screen that holds it.
     void Open(const QRect& boxOnScreen, const QFont& font, const QStringList& texts,
-              int availableHeight);
+              const std::vector<int>& textWidths, int availableHeight);
     void Close();
     bool IsOpen() const { return m_open; }
     // A key given by the box while open: Enter, Escape, Up, Down.
