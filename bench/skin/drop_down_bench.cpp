@@ -5,6 +5,7 @@
 //
 //   drop_down_bench [--max-ms N]    exits 1 when the median is above N milliseconds
 
+#include "bench/skin/bench_limits.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window_system.h"
 #include "skin/skin_combo_box.h"
@@ -20,10 +21,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
-    double maxMs = 0;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--max-ms") == 0)
-            maxMs = std::atof(argv[i + 1]);
+    const double maxMs = MaxMsFromArguments(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetResourceProgram("dravik");
@@ -55,14 +53,9 @@ int main(int argc, char** argv) {
         PumpMessages();
     }
     const double first = times.front(); // the only opening that measures the texts
-    std::nth_element(times.begin(), times.begin() + kOpenings / 2, times.end());
-    const double median = times[kOpenings / 2];
+    const double median = MedianOf(times);
     std::printf("drop-down: %d entries, median of %d openings with their first paint: %.2f ms "
                 "(limit %.1f ms); the first, which measures the texts: %.2f ms\n",
                 kEntries, kOpenings, median, maxMs, first);
-    if (maxMs > 0 && median > maxMs) {
-        std::printf("drop-down: above the limit of %.1f ms\n", maxMs);
-        return 1;
-    }
-    return 0;
+    return VerdictAgainstLimit("drop-down", median, maxMs);
 }

@@ -5,6 +5,7 @@
 //
 //   skin_paint_bench [--max-ms N]    exits 1 when the median is above N milliseconds
 
+#include "bench/skin/bench_limits.h"
 #include "platform/ui/control_table.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
@@ -128,10 +129,7 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    double maxMs = 0;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--max-ms") == 0)
-            maxMs = std::atof(argv[i + 1]);
+    const double maxMs = MaxMsFromArguments(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetResourceProgram("dravik");
@@ -153,14 +151,9 @@ int main(int argc, char** argv) {
     }
     if (qEnvironmentVariableIsSet("SKIN_BENCH_SAVE"))
         target.save(qEnvironmentVariable("SKIN_BENCH_SAVE"));
-    std::nth_element(times.begin(), times.begin() + kPaints / 2, times.end());
-    const double median = times[kPaints / 2];
+    const double median = MedianOf(times);
     std::printf("skin paint: main window with 30 buttons and one of each list and range control, "
                 "median of %d paints: %.2f ms (limit %.1f ms)\n",
                 kPaints, median, maxMs);
-    if (maxMs > 0 && median > maxMs) {
-        std::printf("skin paint: above the limit of %.1f ms\n", maxMs);
-        return 1;
-    }
-    return 0;
+    return VerdictAgainstLimit("skin paint", median, maxMs);
 }
