@@ -91,6 +91,7 @@ protected:
 
 private:
     void AddListAndRangeControls() {
+        const auto before = children();
         auto* slider = new CRangeSlider(this);
         slider->setGeometry(47, 320, 305, 17);
         slider->SetBounds(0, 3600);
@@ -120,7 +121,20 @@ private:
         auto* placeholder = new CWnd(this, 1081);
         placeholder->setGeometry(420, 60, 300, 18);
         (new CSkinProgressBar(placeholder, 100, 186))->SetPos(60, true);
+        for (QObject* child : children())
+            if (!before.contains(child))
+                m_listAndRangeControls.push_back(static_cast<QWidget*>(child));
     }
+
+public:
+    // Hides or shows the list and range controls, to weigh their share of a paint.
+    void ShowListAndRangeControls(bool show) {
+        for (QWidget* control : m_listAndRangeControls)
+            control->setVisible(show);
+    }
+
+private:
+    std::vector<QWidget*> m_listAndRangeControls;
 
     QPixmap m_background;
     MiddleOfTheList m_list;
@@ -141,19 +155,27 @@ int main(int argc, char** argv) {
     window.render(&target); // first paint takes the parent copies
 
     constexpr int kPaints = 60;
-    std::vector<double> times;
-    times.reserve(kPaints);
-    for (int i = 0; i < kPaints; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        window.render(&target);
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
+    const auto medianPaint = [&] {
+        std::vector<double> times;
+        times.reserve(kPaints);
+        for (int i = 0; i < kPaints; ++i) {
+            QElapsedTimer timer;
+            timer.start();
+            window.render(&target);
+            times.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        return MedianOf(times);
+    };
+    window.ShowListAndRangeControls(false);
+    const double without = medianPaint();
+    window.ShowListAndRangeControls(true);
+    const double median = medianPaint();
     if (qEnvironmentVariableIsSet("SKIN_BENCH_SAVE"))
         target.save(qEnvironmentVariable("SKIN_BENCH_SAVE"));
-    const double median = MedianOf(times);
     std::printf("skin paint: main window with 30 buttons and one of each list and range control, "
                 "median of %d paints: %.2f ms (limit %.1f ms)\n",
                 kPaints, median, maxMs);
+    std::printf("skin paint: with the list and range controls %.2f times the paint without them\n",
+                without > 0 ? median / without : 0.0);
     return VerdictAgainstLimit("skin paint", median, maxMs);
 }
