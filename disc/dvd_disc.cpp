@@ -8,7 +8,6 @@
 #include <cstdarg>
 #include <cstdio>
 #include <dvdread/dvd_reader.h>
-#include <dvdread/ifo_read.h>
 #include <dvdread/ifo_types.h>
 #include <filesystem>
 
