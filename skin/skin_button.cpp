@@ -4,6 +4,7 @@
 #include "platform/ui/styles.h"
 #include "platform/ui/system_colors.h"
 #include "skin/skin_font.h"
+#include "skin/sunken_frame.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,15 +19,6 @@ QPixmap Greyed(const QPixmap& pixmap, const QWidget* widget) {
     QStyleOption option;
     option.initFrom(widget);
     return widget->style()->generatedIconPixmap(QIcon::Disabled, pixmap, &option);
-}
-
-void DrawEdge(QPainter& painter, QRect rect, QColor topLeft, QColor bottomRight) {
-    painter.setPen(topLeft);
-    painter.drawLine(rect.left(), rect.top(), rect.right(), rect.top());
-    painter.drawLine(rect.left(), rect.top(), rect.left(), rect.bottom());
-    painter.setPen(bottomRight);
-    painter.drawLine(rect.left(), rect.bottom(), rect.right(), rect.bottom());
-    painter.drawLine(rect.right(), rect.top(), rect.right(), rect.bottom());
 }
 
 } // namespace
@@ -314,14 +306,14 @@ void CSkinButton::DrawBorder(QPainter& painter, QRect rect, bool pressed) {
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(rect.adjusted(0, 0, -1, -1));
         } else {
-            DrawEdge(painter, rect, highlight, darkShadow);
-            DrawEdge(painter, rect.adjusted(1, 1, -1, -1), light, shadow);
+            DrawFrame(painter, rect, highlight, darkShadow);
+            DrawFrame(painter, rect.adjusted(1, 1, -1, -1), light, shadow);
         }
     } else if (m_drawBorder) {
         if (pressed)
-            DrawEdge(painter, rect, shadow, highlight);
+            DrawFrame(painter, rect, shadow, highlight);
         else if (m_hot)
-            DrawEdge(painter, rect, highlight, shadow);
+            DrawFrame(painter, rect, highlight, shadow);
     }
 }
 

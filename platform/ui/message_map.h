@@ -8,10 +8,11 @@
 
 class CWnd;
 
-// One line of a window's handler table: a window message, or a WM_COMMAND notification from
-// the control with the given id and code, bound to a member function of the window.
+// One line of a window's handler table: a window message, a WM_COMMAND notification or a
+// WM_NOTIFY notification from the control with the given id and code, bound to a member
+// function of the window.
 struct MessageMapEntry {
-    enum class Kind { Message, Command };
+    enum class Kind { Message, Command, Notify };
     Kind kind;
     UINT message = 0;
     int id = 0;
@@ -27,8 +28,11 @@ public:
 
     const MessageMapEntry* FindMessage(UINT message) const;
     const MessageMapEntry* FindCommand(int id, int code) const;
+    const MessageMapEntry* FindNotify(int id, int code) const;
 
 private:
+    const MessageMapEntry* Find(MessageMapEntry::Kind kind, int id, int code) const;
+
     const MessageMap* m_base;
     std::vector<MessageMapEntry> m_entries;
 };
@@ -44,6 +48,18 @@ template <class T> MessageMapEntry OnNotify(int id, int code, void (T::*fn)()) {
 
 template <class T> MessageMapEntry OnCommand(int id, void (T::*fn)()) {
     return OnNotify(id, BN_CLICKED, fn);
+}
+
+// Control `id` sent WM_NOTIFY with `code` (NM_CLICK, ...). The handler gets the notification
+// header and may set the result the sender receives.
+template <class T>
+MessageMapEntry OnNotifyMessage(int id, int code, void (T::*fn)(NMHDR*, LRESULT*)) {
+    return {MessageMapEntry::Kind::Notify, WM_NOTIFY, id, code,
+            [fn](CWnd& wnd, WPARAM, LPARAM l) -> LRESULT {
+                LRESULT result = 0;
+                (static_cast<T&>(wnd).*fn)(reinterpret_cast<NMHDR*>(l), &result);
+                return result;
+            }};
 }
 
 template <class T> MessageMapEntry OnMessage(UINT message, LRESULT (T::*fn)(WPARAM, LPARAM)) {

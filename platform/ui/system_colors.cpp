@@ -28,6 +28,16 @@ QColor GetSysColor(SysColor which) {
         return palette.color(QPalette::Light);
     case SysColor::GrayText:
         return palette.color(QPalette::Disabled, QPalette::Text);
+    case SysColor::HotLight:
+        return palette.color(QPalette::Link);
+    case SysColor::Face3D:
+        return palette.color(QPalette::Button);
+    case SysColor::ScrollBar:
+        return palette.color(QPalette::Midlight);
+    case SysColor::InfoText:
+        return palette.color(QPalette::ToolTipText);
+    case SysColor::InfoBack:
+        return palette.color(QPalette::ToolTipBase);
     }
     return {};
 }

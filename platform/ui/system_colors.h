@@ -14,7 +14,12 @@ enum class SysColor {
     DarkShadow,
     Light,
     Hilight3D,
-    GrayText
+    GrayText,
+    HotLight,  // hot-tracked text
+    Face3D,    // the face of 3D elements, as ButtonFace
+    ScrollBar, // the track of a scroll bar
+    InfoText,  // tooltip text
+    InfoBack   // tooltip background
 };
 
 QColor GetSysColor(SysColor which);

@@ -1,10 +1,12 @@
 #include "platform/ui/wnd.h"
 
 #include "platform/ui/control_table.h"
+#include "platform/ui/virtual_keys.h"
 #include "platform/ui/window_system.h"
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimerEvent>
@@ -28,6 +30,11 @@ public:
 };
 
 QPointer<CWnd> g_mainWnd;
+// A key event that the windows have already been offered; Qt hands an ignored key event on
+// to the parent, which must not offer it a second time.
+const QEvent* g_preTranslatedKey = nullptr;
+// The window that holds the mouse; it hears WM_CAPTURECHANGED when it loses it.
+QPointer<CWnd> g_capture;
 
 } // namespace
 
@@ -36,6 +43,8 @@ CWnd::CWnd(QWidget* parent, int id) : QWidget(parent), m_id(id) {}
 CWnd::~CWnd() {
     if (g_mainWnd == this)
         g_mainWnd = nullptr;
+    if (g_capture == this)
+        g_capture = nullptr;
     if (m_modalLoop)
         m_modalLoop->exit();
 }
@@ -72,11 +81,29 @@ LRESULT CWnd::NotifyParent(int code) {
     return parent->SendMessage(WM_COMMAND, MAKEWPARAM(m_id, code), reinterpret_cast<LPARAM>(this));
 }
 
+LRESULT CWnd::NotifyParentHeader(int code) {
+    NMHDR header{this, m_id, code};
+    return NotifyParentHeader(header);
+}
+
+LRESULT CWnd::NotifyParentHeader(NMHDR& header) {
+    CWnd* parent = GetParentWnd();
+    if (!parent)
+        return 0;
+    return parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(header.idFrom),
+                               reinterpret_cast<LPARAM>(&header));
+}
+
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (const MessageMap* map = GetMessageMap()) {
-        const MessageMapEntry* entry = message == WM_COMMAND
-                                           ? map->FindCommand(LOWORD(wParam), HIWORD(wParam))
-                                           : map->FindMessage(message);
+        const MessageMapEntry* entry = nullptr;
+        if (message == WM_COMMAND)
+            entry = map->FindCommand(LOWORD(wParam), HIWORD(wParam));
+        else if (message == WM_NOTIFY && lParam)
+            entry = map->FindNotify(static_cast<int>(wParam),
+                                    reinterpret_cast<const NMHDR*>(lParam)->code);
+        else
+            entry = map->FindMessage(message);
         if (entry)
             return entry->handler(*this, wParam, lParam);
     }
@@ -111,7 +138,54 @@ bool CWnd::event(QEvent* event) {
         WindowProc(posted->message, posted->wParam, posted->lParam);
         return true;
     }
+    if (event->type() == QEvent::Hide && g_capture == this)
+        ReleaseCapture();
+    if (event->type() == QEvent::WindowDeactivate && g_capture && window()->isAncestorOf(g_capture))
+        ReleaseCapture();
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        event != g_preTranslatedKey) {
+        g_preTranslatedKey = event;
+        if (WalkPreTranslateTree(static_cast<QKeyEvent*>(event))) {
+            g_preTranslatedKey = nullptr;
+            event->accept();
+            return true;
+        }
+        const bool handled = QWidget::event(event);
+        g_preTranslatedKey = nullptr;
+        return handled;
+    }
     return QWidget::event(event);
+}
+
+bool CWnd::WalkPreTranslateTree(QKeyEvent* event) {
+    const int key = VirtualKeyFromQt(event->key());
+    if (key == 0)
+        return false;
+    MSG msg{this, event->type() == QEvent::KeyPress ? WM_KEYDOWN : WM_KEYUP,
+            static_cast<WPARAM>(key), static_cast<LPARAM>(KeyFlagsFromQt(event->modifiers()))};
+    for (QWidget* widget = this; widget; widget = widget->parentWidget()) {
+        if (auto* wnd = dynamic_cast<CWnd*>(widget); wnd && wnd->PreTranslateMessage(&msg))
+            return true;
+        if (widget->isWindow())
+            break;
+    }
+    return false;
+}
+
+void CWnd::focusInEvent(QFocusEvent* event) {
+    QWidget::focusInEvent(event);
+    CWnd* previous = m_focusPredecessor.data();
+    m_focusPredecessor = nullptr;
+    WindowProc(WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+}
+
+// Qt names the window that takes the focus before it tells this one that it lost it.
+void CWnd::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    QWidget* next = QApplication::focusWidget();
+    if (auto* wnd = dynamic_cast<CWnd*>(next))
+        wnd->m_focusPredecessor = this;
+    WindowProc(WM_KILLFOCUS, reinterpret_cast<WPARAM>(dynamic_cast<CWnd*>(next)), 0);
 }
 
 void CWnd::SetTimer(UINT_PTR id, int milliseconds) {
@@ -138,12 +212,20 @@ void CWnd::timerEvent(QTimerEvent* event) {
 }
 
 void CWnd::SetCapture() {
+    CWnd* previous = g_capture;
+    g_capture = this;
     grabMouse();
+    if (previous && previous != this)
+        previous->SendMessage(WM_CAPTURECHANGED, 0, 0);
 }
 
 void CWnd::ReleaseCapture() {
+    QPointer<CWnd> previous = g_capture;
+    g_capture = nullptr;
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
+    if (previous)
+        previous->SendMessage(WM_CAPTURECHANGED, 0, 0);
 }
 
 CWnd* CWnd::GetCapture() {

@@ -4,12 +4,22 @@
 #include "platform/ui/message_map.h"
 
 #include <QPoint>
+#include <QPointer>
 #include <QRegion>
 #include <QString>
 #include <QWidget>
 #include <map>
 
 class QEventLoop;
+
+// A key message on its way to the control that has the focus, as the windows from that control
+// up to its top-level window see it first (PreTranslateMessage).
+struct MSG {
+    CWnd* hwnd = nullptr; // the control the key is aimed at
+    UINT message = 0;     // WM_KEYDOWN or WM_KEYUP
+    WPARAM wParam = 0;    // virtual key
+    LPARAM lParam = 0;    // kKeyShiftHeld, kKeyControlHeld
+};
 
 // How a window follows the mouse when its own surface (not a child control) is dragged.
 enum class DragMode { None, CaptionBand, Anywhere };
@@ -40,6 +50,10 @@ public:
     void PostMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Sends WM_COMMAND (this control's id, code) to the parent window.
     LRESULT NotifyParent(int code);
+    // Sends WM_NOTIFY (this control's id, a header naming this control and the code) to the
+    // parent window; returns what the parent's handler answered.
+    LRESULT NotifyParentHeader(int code);
+    LRESULT NotifyParentHeader(NMHDR& header);
 
     void SetTimer(UINT_PTR id, int milliseconds);
     void KillTimer(UINT_PTR id);
@@ -65,6 +79,10 @@ public:
     static void SetMainWnd(CWnd* wnd);
     static CWnd* GetMainWnd();
 
+    // Sees every key aimed at this window or any control inside it before the control does;
+    // true when the key was handled here and the control must not get it.
+    virtual bool PreTranslateMessage(MSG* /*msg*/) { return false; }
+
 protected:
     // Called by DoModal once before the window is shown.
     virtual void OnInitDialog() {}
@@ -81,11 +99,16 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    // Both reach WindowProc as WM_SETFOCUS and WM_KILLFOCUS naming the other window.
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
     friend class ControlTable;
 
 private:
     bool InDragArea(QPoint point) const;
+    // Offers a key event to this window and its ancestors; true when one of them took it.
+    bool WalkPreTranslateTree(QKeyEvent* event);
 
     int m_id;
     unsigned m_style = 0;
@@ -98,4 +121,5 @@ private:
     int m_captionBand = 0;
     bool m_manualDrag = false;
     QPoint m_dragOffset;
+    QPointer<CWnd> m_focusPredecessor; // set by the window that lost the focus to this one
 };
