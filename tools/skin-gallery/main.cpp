@@ -21,6 +21,7 @@
 #include "skin/skin_table.h"
 #include "skin/transparent_static.h"
 #include "tools/skin-gallery/gallery_host.h"
+#include "tools/skin-gallery/list_pictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -281,6 +282,7 @@ int main(int argc, char** argv) {
         }
         WriteMessageBoxes(program);
         WriteMainBackground(program);
+        WriteListPictures(program, [](QWidget* w, const QString& name) { SaveWindow(w, name); });
     }
     std::printf("skin-gallery: %d pictures in %s\n", g_written, qPrintable(g_out));
     return 0;
