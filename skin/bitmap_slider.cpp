@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 CBitmapSliderThumb::CBitmapSliderThumb(CBitmapSlider* slider)
     : CWnd(slider, CBitmapSlider::kThumbId), m_slider(slider) {
@@ -53,6 +54,14 @@ void CBitmapSliderThumb::mousePressEvent(QMouseEvent* event) {
 
 void CBitmapSliderThumb::mouseMoveEvent(QMouseEvent* event) {
     m_slider->ThumbDragged(mapToParent(event->position().toPoint()));
+    m_slider->PointerMoved();
+}
+
+// The slider shows the tip itself, sooner than the tool tips of the platform.
+bool CBitmapSliderThumb::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip)
+        return true;
+    return CWnd::event(event);
 }
 
 void CBitmapSliderThumb::mouseReleaseEvent(QMouseEvent* event) {
@@ -144,6 +153,31 @@ void CBitmapSlider::UpdateTip() {
     setToolTip(TipText());
     if (m_thumb)
         m_thumb->setToolTip(TipText());
+    if (QToolTip::isVisible() && (underMouse() || (m_thumb && m_thumb->underMouse())))
+        QToolTip::showText(QCursor::pos(), TipText(), this);
+}
+
+void CBitmapSlider::PointerMoved() {
+    SetTimer(kTipTimer, kTipDelayMs);
+}
+
+void CBitmapSlider::OnTimer(UINT_PTR id) {
+    if (id != kTipTimer)
+        return;
+    KillTimer(kTipTimer);
+    if (underMouse() || (m_thumb && m_thumb->underMouse()))
+        QToolTip::showText(QCursor::pos(), TipText(), this);
+}
+
+void CBitmapSlider::leaveEvent(QEvent* event) {
+    KillTimer(kTipTimer);
+    CWnd::leaveEvent(event);
+}
+
+bool CBitmapSlider::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip)
+        return true;
+    return CWnd::event(event);
 }
 
 void CBitmapSlider::resizeEvent(QResizeEvent* event) {
@@ -188,6 +222,7 @@ void CBitmapSlider::mouseMoveEvent(QMouseEvent* event) {
     if (m_dragging)
         ThumbDragged(event->position().toPoint());
     UpdateTip();
+    PointerMoved();
 }
 
 void CBitmapSlider::mouseReleaseEvent(QMouseEvent* event) {

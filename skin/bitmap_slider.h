@@ -28,6 +28,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void ShowFrame(int frame);
@@ -45,6 +46,8 @@ private:
 class CBitmapSlider : public CWnd {
 public:
     static constexpr int kThumbId = 1;
+    static constexpr UINT_PTR kTipTimer = 2;
+    static constexpr int kTipDelayMs = 100;
 
     explicit CBitmapSlider(QWidget* parent = nullptr);
 
@@ -72,9 +75,14 @@ public:
     void ThumbPressed(QPoint point);
     void ThumbDragged(QPoint point);
     void ThumbReleased(QPoint point);
+    // The pointer moved over the slider or its thumb: the tip shows after kTipDelayMs.
+    void PointerMoved();
 
 protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool event(QEvent* event) override;
+    void OnTimer(UINT_PTR id) override;
+    void leaveEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -89,23 +89,20 @@ QRect CListScrollBar::ThumbRect() const {
                                           : QRect(m_thumbStart, 0, thumb, height());
 }
 
+// Qt paints into the window's back buffer, which stands for the off-screen picture.
 void CListScrollBar::paintEvent(QPaintEvent*) {
-    QPixmap picture(size());
-    picture.fill(Skin().scrollBack);
-    {
-        QPainter painter(&picture);
-        const auto draw = [&painter](const QRect& rect, const QPixmap& pixmap) {
-            if (!rect.isEmpty() && !pixmap.isNull())
-                painter.drawPixmap(rect, pixmap);
-        };
-        draw(FirstArrowRect(), m_firstArrow);
-        draw(TrackRect(), m_track);
-        draw(SecondArrowRect(), m_secondArrow);
-        draw(CornerRect(), m_corner);
-        // The thumb bitmap is shorter than the 75 px the arithmetic counts; it is stretched.
-        draw(ThumbRect(), m_thumb);
-    }
-    QPainter(this).drawPixmap(0, 0, picture);
+    QPainter painter(this);
+    painter.fillRect(rect(), Skin().scrollBack);
+    const auto draw = [&painter](const QRect& rect, const QPixmap& pixmap) {
+        if (!rect.isEmpty() && !pixmap.isNull())
+            painter.drawPixmap(rect, pixmap);
+    };
+    draw(FirstArrowRect(), m_firstArrow);
+    draw(TrackRect(), m_track);
+    draw(SecondArrowRect(), m_secondArrow);
+    draw(CornerRect(), m_corner);
+    // The thumb bitmap is shorter than the 75 px the arithmetic counts; it is stretched.
+    draw(ThumbRect(), m_thumb);
 }
 
 void CListScrollBar::mousePressEvent(QMouseEvent* event) {

@@ -37,7 +37,10 @@ int ListScrollMetrics::ClampThumbStart(int start) const {
 int ListScrollMetrics::ThumbStart(int position, int limit) const {
     if (!HasThumb(limit))
         return FirstThumbStart();
-    int start = static_cast<int>(std::clamp(position, 0, limit) * Unit(limit)) + kArrow - 1;
+    // position x (track / limit), multiplied first so whole products stay whole
+    const double along =
+        static_cast<double>(std::clamp(position, 0, limit)) * TrackLength() / limit;
+    int start = static_cast<int>(along) + kArrow - 1;
     if (position >= limit)
         start += 10; // at the end the thumb closes the gap to the second arrow
     return ClampThumbStart(start);
@@ -50,6 +53,6 @@ int ListScrollMetrics::PositionAt(int start, int limit) const {
     // alone misses by the pixels the thumb jumps there.
     if (start >= LastThumbStart())
         return limit;
-    const double position = (start - kArrow + 1) / Unit(limit);
+    const double position = static_cast<double>(start - kArrow + 1) * limit / TrackLength();
     return std::clamp(static_cast<int>(position), 0, limit);
 }

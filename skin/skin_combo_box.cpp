@@ -113,11 +113,18 @@ int CSkinComboBox::GetDroppedHeight() const {
 
 void CSkinComboBox::OpenDropDown() {
     QStringList texts;
+    std::vector<int> widths;
     texts.reserve(GetCount());
-    for (const Entry& entry : m_entries)
+    widths.reserve(m_entries.size());
+    const QFontMetrics metrics(font());
+    for (Entry& entry : m_entries) {
+        if (entry.width < 0)
+            entry.width = metrics.horizontalAdvance(entry.text);
         texts.push_back(entry.text);
+        widths.push_back(entry.width);
+    }
     const QRect box(mapToGlobal(QPoint(0, 0)), size());
-    m_dropDown->Open(box, font(), texts, GetDroppedHeight());
+    m_dropDown->Open(box, font(), texts, widths, GetDroppedHeight());
 }
 
 void CSkinComboBox::CloseDropDown() {
@@ -225,6 +232,14 @@ bool CSkinComboBox::IsInside(const CWnd* wnd) const {
 void CSkinComboBox::hideEvent(QHideEvent* event) {
     CloseDropDown();
     CWnd::hideEvent(event);
+}
+
+// Text widths are kept between openings; a new font measures them again.
+void CSkinComboBox::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::FontChange)
+        for (Entry& entry : m_entries)
+            entry.width = -1;
+    CWnd::changeEvent(event);
 }
 
 LRESULT CSkinComboBox::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

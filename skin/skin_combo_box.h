@@ -56,11 +56,13 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     struct Entry {
         QString text;
         LPARAM data = 0;
+        int width = -1; // of the text in the box's font, measured when first needed
     };
     bool ValidIndex(int index) const { return index >= 0 && index < GetCount(); }
     void OnKeyDown(int key);

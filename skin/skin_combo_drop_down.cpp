@@ -43,18 +43,13 @@ QRect CSkinComboDropDown::Place(const QRect& box, QSize size, const QRect& scree
 }
 
 void CSkinComboDropDown::Open(const QRect& boxOnScreen, const QFont& font, const QStringList& texts,
-                              int availableHeight) {
+                              const std::vector<int>& textWidths, int availableHeight) {
     if (m_open)
         Close();
     m_font = font;
     m_texts = texts;
-    const QFontMetrics metrics(font);
-    std::vector<int> widths;
-    widths.reserve(texts.size());
-    for (const QString& text : texts)
-        widths.push_back(metrics.horizontalAdvance(text));
-    m_layout =
-        DropDownLayout::Compute(metrics.height(), widths, availableHeight, boxOnScreen.width());
+    m_layout = DropDownLayout::Compute(QFontMetrics(font).height(), textWidths, availableHeight,
+                                       boxOnScreen.width());
 
     QScreen* screen = QGuiApplication::screenAt(boxOnScreen.center());
     if (!screen)

@@ -2,13 +2,13 @@
 
 #include "platform/ui/wnd.h"
 #include "skin/drop_down_layout.h"
+#include "skin/drop_down_scroll_bar.h"
 
 #include <QFont>
 #include <QPixmap>
 #include <QPointer>
 #include <QStringList>
 
-class CDropDownScrollBar;
 class CSkinComboBox;
 
 // The drop-down of CSkinComboBox: a rounded, tiled popup beside the box that fades in,
@@ -25,10 +25,10 @@ public:
     explicit CSkinComboDropDown(CSkinComboBox* owner);
     ~CSkinComboDropDown() override;
 
-    // Lays out the entries and shows the drop-down at the box (screen rectangle), inside the
-    // available area of the screen that holds it.
+    // Lays out the entries (their texts and text widths in `font`) and shows the drop-down at
+    // the box (screen rectangle), inside the available area of the screen that holds it.
     void Open(const QRect& boxOnScreen, const QFont& font, const QStringList& texts,
-              int availableHeight);
+              const std::vector<int>& textWidths, int availableHeight);
     void Close();
     bool IsOpen() const { return m_open; }
     // A key given by the box while open: Enter, Escape, Up, Down.

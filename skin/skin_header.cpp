@@ -81,9 +81,8 @@ int CSkinHeader::HitTest(QPoint point) const {
 }
 
 void CSkinHeader::paintEvent(QPaintEvent*) {
-    QPixmap picture(size());
-    picture.fill(kHeaderBack);
-    QPainter painter(&picture);
+    QPainter painter(this); // into the window's back buffer
+    painter.fillRect(rect(), kHeaderBack);
     const QRect stripRows(0, 0, m_strip.width(), std::min(kStripRows, m_strip.height()));
     if (!m_strip.isNull())
         painter.drawPixmap(QRect(0, 0, width(), kHeight), m_strip, stripRows);
@@ -104,8 +103,6 @@ void CSkinHeader::paintEvent(QPaintEvent*) {
             painter.fontMetrics().elidedText(m_columns[i].title, Qt::ElideRight, text.width());
         painter.drawText(text, Qt::AlignCenter | Qt::TextSingleLine, title);
     }
-    painter.end();
-    QPainter(this).drawPixmap(0, 0, picture);
 }
 
 void CSkinHeader::mousePressEvent(QMouseEvent* event) {

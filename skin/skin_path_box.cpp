@@ -8,7 +8,6 @@
 
 CSkinPathBox::CSkinPathBox(QWidget* parent) : CWnd(parent), m_face(Skin().editBack) {
     setFont(SkinFont(12, false));
-    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void CSkinPathBox::PreSubclassWindow() {

@@ -79,15 +79,12 @@ void CSkinProgressBar::OnTimer(UINT_PTR id) {
 
 void CSkinProgressBar::paintEvent(QPaintEvent*) {
     const QRect client = ClientRect();
-    QPixmap picture(client.size().expandedTo(QSize(1, 1)));
-    picture.fill(palette().color(QPalette::Window));
     m_painted = Geometry();
-    {
-        QPainter painter(&picture);
-        for (const ProgressPieces::Piece& piece : m_painted.pieces)
-            m_pieces.Draw(painter, piece.index, QPoint(piece.x, 0));
-    }
-    QPainter painter(this);
-    painter.drawPixmap(client.topLeft(), picture);
+    QPainter painter(this); // into the window's back buffer
+    painter.fillRect(client, palette().color(QPalette::Window));
+    painter.setClipRect(client);
+    for (const ProgressPieces::Piece& piece : m_painted.pieces)
+        m_pieces.Draw(painter, piece.index, client.topLeft() + QPoint(piece.x, 0));
+    painter.setClipping(false);
     DrawFrame(painter, rect(), QColor(128, 128, 128), Qt::white); // the static edge
 }

@@ -30,9 +30,18 @@ public:
 };
 
 QPointer<CWnd> g_mainWnd;
-// A key event that the windows have already been offered; Qt hands an ignored key event on
-// to the parent, which must not offer it a second time.
-const QEvent* g_preTranslatedKey = nullptr;
+// The key event that the windows were last offered. Qt hands an ignored key event on to the
+// parent, which must not offer it a second time; the address alone could be a new event's.
+struct OfferedKey {
+    const QEvent* event = nullptr;
+    QEvent::Type type = QEvent::None;
+    int key = 0;
+    quint64 timestamp = 0;
+
+    static OfferedKey Of(const QKeyEvent* e) { return {e, e->type(), e->key(), e->timestamp()}; }
+    bool operator==(const OfferedKey&) const = default;
+};
+OfferedKey g_offeredKey;
 // The window that holds the mouse; it hears WM_CAPTURECHANGED when it loses it.
 QPointer<CWnd> g_capture;
 
@@ -142,17 +151,15 @@ bool CWnd::event(QEvent* event) {
         ReleaseCapture();
     if (event->type() == QEvent::WindowDeactivate && g_capture && window()->isAncestorOf(g_capture))
         ReleaseCapture();
-    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
-        event != g_preTranslatedKey) {
-        g_preTranslatedKey = event;
-        if (WalkPreTranslateTree(static_cast<QKeyEvent*>(event))) {
-            g_preTranslatedKey = nullptr;
-            event->accept();
-            return true;
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (!(OfferedKey::Of(keyEvent) == g_offeredKey)) {
+            g_offeredKey = OfferedKey::Of(keyEvent);
+            if (WalkPreTranslateTree(keyEvent)) {
+                event->accept();
+                return true;
+            }
         }
-        const bool handled = QWidget::event(event);
-        g_preTranslatedKey = nullptr;
-        return handled;
     }
     return QWidget::event(event);
 }

@@ -96,4 +96,68 @@ TEST_F(GalleryTest, FadedPictureEndsAsTheBitmap) {
     EXPECT_NE(halfway.pixel(10 + 118, 10 + 60), bitmap.pixel(118, 60));
 }
 
+TEST_F(GalleryTest, RangeSliderShowsBothThumbsAndTheSelectionBetween) {
+    SetResourceProgram("dravik");
+    const QImage slider = Picture("rangeslider-selection");
+    const QPoint origin(10, 30);
+    EXPECT_EQ(slider.pixel(origin + QPoint(70 + 6, 8)), LoadBitmapImage(199).pixel(6, 8));
+    EXPECT_EQ(slider.pixel(origin + QPoint(209 + 13 + 6, 8)), LoadBitmapImage(200).pixel(6, 8));
+    EXPECT_TRUE(Bluish(slider.pixel(origin + QPoint(150, 8)))) << "the selection bar";
+    EXPECT_FALSE(Bluish(slider.pixel(origin + QPoint(40, 8)))) << "track outside it";
+}
+
+TEST_F(GalleryTest, ComboDropDownHighlightsItsHotEntryAndScrollsWithABar) {
+    const int line = QFontMetrics(SkinFont(12, false)).height() + 4;
+    const QPoint drop(20, 48); // below the box
+    const QImage open = Picture("combo-open");
+    const QImage withBar = Picture("combo-open-bar");
+    const QPoint hotFrame = drop + QPoint(5 + 10, 2 * line + 3);
+    EXPECT_EQ(open.pixel(hotFrame), qRgb(180, 180, 180)) << "the hot entry's sunken frame";
+    const QPoint barEdge = drop + QPoint(120 - 13, 60);
+    EXPECT_EQ(withBar.pixel(barEdge), qRgb(0, 0, 0)) << "the bar's dark edge";
+    EXPECT_NE(open.pixel(barEdge), qRgb(0, 0, 0));
+    EXPECT_EQ(open.height(), drop.y() + 9 * line + 5) << "nine entries, no bar";
+}
+
+TEST_F(GalleryTest, ListBarsShowAThumbOnlyWhenTheListCanScroll) {
+    const QImage thumb = Picture("listbars-thumb");
+    const QImage none = Picture("listbars-nothumb");
+    const QPoint inThumb(270 + 8, 46 + 28 + 10); // position 3 of 10 on a 166 px bar
+    EXPECT_TRUE(Bluish(thumb.pixel(inThumb)));
+    EXPECT_FALSE(Bluish(none.pixel(inThumb)));
+    const QPoint horizontalThumb(10 + 61 + 15, 46 + 150 + 8); // starts at 3 x 15.5 + 15
+    EXPECT_TRUE(Bluish(thumb.pixel(horizontalThumb)));
+    EXPECT_FALSE(Bluish(none.pixel(horizontalThumb)));
+    SetResourceProgram("dravik");
+    EXPECT_EQ(thumb.pixel(10 + 120 - 2, 46 + 8), LoadBitmapImage(161).pixel(0, 8)) << "column end";
+}
+
+TEST_F(GalleryTest, TrackBarThumbsShowTheirThreeFrames) {
+    SetResourceProgram("dravik");
+    const QImage bars = Picture("trackbar-frames");
+    const QImage frames = LoadBitmapImage(137);
+    for (int frame = 0; frame < 3; ++frame) {
+        const int left = 10 + (30 + 20 * frame) * 294 / 100;
+        const int top = 34 + frame * 24 + 3;
+        EXPECT_EQ(bars.pixel(left + 3, top + 6), frames.pixel(frame * 6 + 3, 6)) << frame;
+    }
+}
+
+TEST_F(GalleryTest, PathBoxAndProgressBars) {
+    const QImage path = Picture("pathbox");
+    int dark = 0;
+    for (int y = 34; y < 48; ++y)
+        for (int x = 13; x < 20; ++x)
+            dark += qGray(path.pixel(x, y)) < 100;
+    EXPECT_GT(dark, 3) << "the path in black from x = 3";
+
+    const QPoint early(11 + 60, 33 + 8), late(11 + 180, 33 + 8);
+    const QImage none = Picture("progress-0"), half = Picture("progress-50"),
+                 full = Picture("progress-100");
+    EXPECT_FALSE(Bluish(none.pixel(early)));
+    EXPECT_TRUE(Bluish(half.pixel(early)));
+    EXPECT_FALSE(Bluish(half.pixel(late)));
+    EXPECT_TRUE(Bluish(full.pixel(late)));
+}
+
 } // namespace

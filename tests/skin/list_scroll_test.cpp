@@ -31,6 +31,7 @@ TEST(ListScrollMetrics, ThumbStartsFollowThePositionWithinTheTrack) {
         {H, 300, 0, 194, true, 15},  // one pixel per unit
         {H, 300, 100, 194, true, 115},
         {H, 300, 194, 194, true, 210}, // at the limit, one pixel over the right arrow
+        {H, 300, 150, 300, true, 112}, // under a pixel per unit: 150 x 0.647 + 15
         {H, 300, 7, 100000, true, 15}, // far more units than pixels
     };
     for (const Case& c : cases) {

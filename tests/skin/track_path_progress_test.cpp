@@ -70,6 +70,8 @@ TEST_F(BitmapSliderTest, ChannelsSizeTheControlAndTheThumbSitsAtItsPosition) {
     slider->SetRange(0, 100);
     EXPECT_EQ(slider->TipText(), "25%");
     EXPECT_EQ(slider->toolTip(), "25%");
+    QTest::mouseMove(slider, QPoint(200, 7));
+    EXPECT_TRUE(slider->HasTimer(CBitmapSlider::kTipTimer)) << "the tip shows after 100 ms";
 }
 
 TEST_F(BitmapSliderTest, TheWheelChangesNothing) {

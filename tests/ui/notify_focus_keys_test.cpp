@@ -31,6 +31,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() != Qt::Key_Shift)
             keys.push_back(event->key());
+        if (event->key() == Qt::Key_F1)
+            event->ignore();
     }
 };
 
@@ -84,6 +86,11 @@ TEST(Keys, TheDialogSeesKeysAimedAtItsControlsFirst) {
         if (msg.message == WM_KEYDOWN && msg.wParam == VK_DOWN)
             sawShiftDown = (msg.lParam & kKeyShiftHeld) != 0;
     EXPECT_TRUE(sawShiftDown);
+
+    dialog.seenKeys.clear();
+    QTest::keyClick(&five, Qt::Key_F1); // ignored by five, handed on to the dialog
+    EXPECT_EQ(five.keys.back(), Qt::Key_F1);
+    EXPECT_EQ(dialog.seenKeys.size(), 2u) << "offered once for the press and once for the release";
 }
 
 TEST(Focus, TheFocusMessagesNameTheOtherWindow) {

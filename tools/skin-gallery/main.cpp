@@ -21,6 +21,7 @@
 #include "skin/skin_table.h"
 #include "skin/transparent_static.h"
 #include "tools/skin-gallery/gallery_host.h"
+#include "tools/skin-gallery/list_and_range_controls.h"
 #include "tools/skin-gallery/list_pictures.h"
 
 #include <QApplication>
@@ -279,6 +280,7 @@ int main(int argc, char** argv) {
         if (program == "dravik") {
             WriteButtons();
             WriteStatics();
+            WriteListAndRangeControls(Save);
         }
         WriteMessageBoxes(program);
         WriteMainBackground(program);
