@@ -5,6 +5,7 @@
 //
 //   list_paint_bench [--title-max-ms N] [--cell-max-ms N]   exits 1 when a median is above N
 
+#include "bench/skin/bench_limits.h"
 #include "platform/ui/resources.h"
 #include "skin/cell_list_ctrl.h"
 #include "skin/skin_table.h"
@@ -12,7 +13,6 @@
 
 #include <QApplication>
 #include <QImage>
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -36,8 +36,7 @@ double MedianMs(int runs, const std::function<void()>& prepare, const std::funct
         run();
         times.push_back(ThreadMs() - start);
     }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[static_cast<size_t>(runs / 2)];
+    return MedianOf(times);
 }
 
 class CellParent : public CWnd {
@@ -153,10 +152,11 @@ int main(int argc, char** argv) {
     std::printf("cell list: 10,000 rows, paint a page, median: %.2f ms (limit %.1f ms); "
                 "%lld cell requests per paint for at most %d visible cells\n",
                 cell, cellMax, requests, visible);
-    bool failed = requests > visible;
-    failed |= titleMax > 0 && title > titleMax;
-    failed |= cellMax > 0 && cell > cellMax;
-    if (failed)
-        std::printf("list paint: above a limit\n");
-    return failed ? 1 : 0;
+    int status = VerdictAgainstLimit("title list", title, titleMax);
+    status |= VerdictAgainstLimit("cell list", cell, cellMax);
+    if (requests > visible) {
+        std::printf("cell list: asked for cells that are not on the page\n");
+        status = 1;
+    }
+    return status;
 }
