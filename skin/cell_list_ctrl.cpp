@@ -2,6 +2,7 @@
 
 #include "platform/ui/system_colors.h"
 #include "skin/check_box_painter.h"
+#include "skin/color_ref_qt.h"
 #include "skin/elided_text.h"
 #include "skin/skin_font.h"
 #include "skin/skin_header.h"
@@ -12,14 +13,6 @@
 #include <utility>
 
 namespace {
-
-QColor ToQColor(ColorRef colour) {
-    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-}
-
-ColorRef ToColorRef(const QColor& colour) {
-    return RGB(colour.red(), colour.green(), colour.blue());
-}
 
 QRect ToQRect(const CellRect& r) {
     return QRect(r.left, r.top, r.Width(), r.Height());

@@ -3,6 +3,7 @@
 #include "platform/ui/system_colors.h"
 #include "skin/cell_info.h"
 #include "skin/check_box_painter.h"
+#include "skin/color_ref_qt.h"
 #include "skin/cstm_combo_box.h"
 #include "skin/elided_text.h"
 #include "skin/skin_font.h"
@@ -19,10 +20,6 @@ namespace {
 const QColor kConnectorGrey(192, 192, 192);
 const QColor kBoxBorder(198, 198, 198);
 const QColor kGridLine(226, 226, 226);
-
-QColor FromColorRef(ColorRef colour) {
-    return QColor(GetRValue(colour), GetGValue(colour), GetBValue(colour));
-}
 
 Qt::Alignment AlignmentOf(unsigned format) {
     const unsigned align = format & DT_ALIGNMASK;
@@ -273,7 +270,7 @@ void CTreeGridCtrl::DrawRow(QPainter& painter, int row, const QRect& rowRect) {
     painter.fillRect(fill, back);
     const QRect label = LabelRect(row);
     if (info.rowColour)
-        painter.fillRect(label, FromColorRef(*info.rowColour));
+        painter.fillRect(label, ToQColor(*info.rowColour));
     if (selected && m_focusedColumn == 0) {
         painter.fillRect(label, FocusCellColour());
         painter.setPen(QPen(Qt::white, 1, Qt::DotLine));
@@ -297,7 +294,7 @@ void CTreeGridCtrl::DrawRow(QPainter& painter, int row, const QRect& rowRect) {
         painter.fillRect(cell, back);
         const auto colour = info.cellColours.find(column - 1);
         if (colour != info.cellColours.end())
-            painter.fillRect(cell, FromColorRef(colour->second));
+            painter.fillRect(cell, ToQColor(colour->second));
         const bool focusCell = selected && column == m_focusedColumn;
         if (focusCell) {
             painter.fillRect(cell, FocusCellColour());
