@@ -22,6 +22,7 @@
 #include "skin/transparent_static.h"
 #include "tools/skin-gallery/gallery_host.h"
 #include "tools/skin-gallery/list_and_range_controls.h"
+#include "tools/skin-gallery/list_pictures.h"
 
 #include <QApplication>
 #include <QDir>
@@ -283,6 +284,7 @@ int main(int argc, char** argv) {
         }
         WriteMessageBoxes(program);
         WriteMainBackground(program);
+        WriteListPictures(program, [](QWidget* w, const QString& name) { SaveWindow(w, name); });
     }
     std::printf("skin-gallery: %d pictures in %s\n", g_written, qPrintable(g_out));
     return 0;

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+// A colour as 0x00BBGGRR, the way the owners of the lists write them.
+using ColorRef = std::uint32_t;
+constexpr ColorRef RGB(int r, int g, int b) {
+    return static_cast<ColorRef>(r & 0xFF) | (static_cast<ColorRef>(g & 0xFF) << 8) |
+           (static_cast<ColorRef>(b & 0xFF) << 16);
+}
+constexpr int GetRValue(ColorRef c) {
+    return static_cast<int>(c & 0xFF);
+}
+constexpr int GetGValue(ColorRef c) {
+    return static_cast<int>((c >> 8) & 0xFF);
+}
+constexpr int GetBValue(ColorRef c) {
+    return static_cast<int>((c >> 16) & 0xFF);
+}
+
+// The data of one row of the tree grid, owned by its node. Its tick is the only tick the list
+// has: the row is drawn from it, and what the owner reads back is what the user saw.
+//
+// (The ripper's catalogue has a row record of its own, CTreeGridRowInfo; its window adapts
+// those records to this one.)
+struct CGridRowInfo {
+    std::string text;                                // column 0
+    std::vector<std::string> subTexts;               // element k is column k + 1
+    std::map<int, int> choiceColumns;                // key k = 1: column k + 1 offers choices
+    std::map<int, std::vector<std::string>> choices; // key k: the choices of column k + 1
+    std::map<int, ColorRef> cellColours;             // key k: background of column k + 1
+    bool checked = false;
+    int image = -1;                    // icon index; -1: by tree state
+    std::optional<ColorRef> rowColour; // background of column 0's text area
+    double start = 0;
+    double end = 0;
+    void* item = nullptr; // the owner's record for the row
+    int chapterIndex = -1;
+    int titleSetIndex = 0;
+
+    // The text of column `column` (0 the row's text); empty when it has none.
+    const std::string& CellText(int column) const;
+    void SetCellText(int column, const std::string& text);
+    bool IsChoiceColumn(int column) const;
+    const std::vector<std::string>& ChoicesOf(int column) const;
+};

@@ -1,0 +1,23 @@
+#include "skin/title_check_list.h"
+
+#include "platform/ui/resources.h"
+#include "skin/cell_info.h"
+
+CTitleCheckList::CTitleCheckList(QWidget* parent, int id) : CTreeGridCtrl(parent, id) {}
+
+void CTitleCheckList::Init() {
+    CImageList icons(16, 16);
+    for (int id : {208, 209, 210})
+        icons.Add(LoadIcon(id).toImage());
+    SetImageList(icons);
+    InsertColumn(0, "Episode", DT_LEFT, 305);
+    InsertColumn(1, "Scene Spot", DT_CENTER, 160);
+    InsertColumn(2, "Audio Track", DT_CENTER, 160);
+    InsertColumn(3, "Subtitle", DT_LEFT, 160);
+    AttachScrollBars();
+}
+
+void CTitleCheckList::OnCellClick(CTreeGridNode* node, int, int column) {
+    if (column >= 1 && node->info->IsChoiceColumn(column))
+        OpenChoiceEditor(node, column);
+}
