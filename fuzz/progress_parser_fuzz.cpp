@@ -30,9 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     item.endSeconds = item.beginSeconds + take<uint16_t>(data, size);
     item.status = kStatusConverting;
     std::string_view chunk(reinterpret_cast<const char*>(data), size);
-    ParseProgressChunk(chunk, device, elapsed, item);
+    ProgressParser parser(device);
+    parser.Parse(chunk, elapsed, elapsed, item);
     // A second chunk reads into the same item, as the runner does.
-    ParseProgressChunk(chunk.substr(chunk.size() / 2), device, elapsed + 500, item);
+    parser.Parse(chunk.substr(chunk.size() / 2), elapsed + 500, elapsed + 500, item);
+    parser.Finish(elapsed + 1000, elapsed + 1000, item);
     for (int status : {kStatusConverting, kStatusFirstPass, kStatusMuxingPmp, kStatusCanceled}) {
         item.status = status;
         ProgressCell cell = ProgressText(item);
