@@ -18,10 +18,11 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "dravik developers <dravik@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rip DVD-Video for the PSP and convert videos for portable devices")
 set(CPACK_PACKAGE_DESCRIPTION
-    "dravik rips DVD-Video discs, from a drive or a folder, into movies a PSP plays, each\n"
-    "with its thumbnail, and manages the movies on a PSP connected over USB.\n"
-    "pellox converts ordinary video files for iPod, PSP, 3GP phones, Xbox, Pocket PC\n"
-    "and PMP players by running per-device conversion profiles step by step.")
+    "dravik rips DVD-Video discs, from a drive or a folder, into movies a PSP\n"
+    "plays, each with its thumbnail, and manages the movies on a PSP connected\n"
+    "over USB. pellox converts ordinary video files for iPod, PSP, 3GP phones,\n"
+    "Xbox, Pocket PC and PMP players by running per-device conversion profiles\n"
+    "step by step.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
