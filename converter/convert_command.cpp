@@ -170,6 +170,10 @@ void AddSources(ConversionSession& session, const std::vector<std::string>& file
 
 } // namespace
 
+const char* ConvertUsage() {
+    return kUsage;
+}
+
 bool IsConvertCommand(const std::vector<std::string>& args) {
     return std::any_of(args.begin(), args.end(), [](const std::string& arg) {
         return arg == "--convert" || arg == "--list-profiles";

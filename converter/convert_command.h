@@ -15,5 +15,8 @@ int RunConvertCommand(const std::vector<std::string>& args, const std::string& t
                       const std::vector<std::string>& programFolders, std::ostream& out,
                       std::ostream& err);
 
+// The usage text of the command line.
+const char* ConvertUsage();
+
 // True when the arguments ask for the command-line mode.
 bool IsConvertCommand(const std::vector<std::string>& args);

@@ -6,9 +6,12 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+        std::cout << ConvertUsage() << "Help page: " << HelpPagePath("pellox") << "\n";
+        return 0;
+    }
     if (!IsConvertCommand(args)) {
-        std::cerr << "usage: pellox --convert FILE... --device D [--type T] [--profile N] "
-                     "--out FOLDER\n";
+        std::cerr << ConvertUsage();
         return 2;
     }
     QuietMediaLibraryWarnings();

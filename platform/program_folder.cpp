@@ -16,3 +16,7 @@ std::string ProgramDataFolder(const std::string& program) {
     fs::path canonical = fs::weakly_canonical(folder, error);
     return (error ? folder : canonical).string() + "/";
 }
+
+std::string HelpPagePath(const std::string& program) {
+    return ProgramDataFolder(program) + "help/help.html";
+}

@@ -2,6 +2,7 @@
 // movie manager on its own ("dravik --manager [FOLDER]").
 #include "disc/dvd_source.h"
 #include "engine/engine.h"
+#include "platform/program_folder.h"
 #include "pspmanager/manager_launch.h"
 #include "ripper/rip_command.h"
 
@@ -11,6 +12,11 @@
 
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
+        std::cout << RipUsage() << "usage: dravik --manager [FOLDER]  (the PSP movie manager)\n"
+                  << "Help page: " << HelpPagePath("dravik") << "\n";
+        return 0;
+    }
     if (!arguments.empty() && arguments[0] == "--manager")
         return RunPspMovieManagerProgram(argc, argv, arguments.size() > 1 ? arguments[1] : "");
     if (arguments.empty() || arguments[0] != "--rip") {
