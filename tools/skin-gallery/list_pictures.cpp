@@ -76,6 +76,8 @@ void FillSourceCell(CellInfo& cell) {
             cell.barMaximum = 100;
             cell.barPosition = kCellListBarPercent;
             cell.barColour = RGB(154, 30, 28);
+            // The bar is thinner than the letters: one colour keeps them whole and readable.
+            cell.barTextColour = cell.textColour;
         } else if (cell.row == 0) {
             cell.text = " Finished ";
         }
