@@ -6,6 +6,7 @@
 #include "engine/engine_messages.h"
 #include "engine/engine_test_hook.h"
 #include "engine/option_table.h"
+#include "fuzz/work_folder.h"
 
 #include <cctype>
 #include <cstdint>
@@ -23,11 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMaxArguments = 64;
 
-fs::path& work_folder() {
-    static fs::path folder;
-    return folder;
-}
-
 // A 16 x 16 grey picture that the library opens as an input with one video stream.
 void write_input_picture(const fs::path& path) {
     std::ofstream out(path, std::ios::binary);
@@ -37,7 +33,7 @@ void write_input_picture(const fs::path& path) {
 }
 
 std::string input_path() {
-    return (work_folder() / "input.pgm").string();
+    return (fuzz_work_folder() / "input.pgm").string();
 }
 
 // "out" plus the given name's extension, kept to letters and digits.
@@ -53,19 +49,14 @@ std::string output_path(std::string_view name, size_t number) {
     std::string file = "out" + std::to_string(number % 4);
     if (!extension.empty())
         file += "." + extension;
-    return (work_folder() / file).string();
+    return (fuzz_work_folder() / file).string();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/engine-options-fuzz-XXXXXX";
-    if (!mkdtemp(pattern))
-        abort();
-    work_folder() = pattern;
-    write_input_picture(work_folder() / "input.pgm");
+    write_input_picture(fuzz_work_folder("engine-options-fuzz") / "input.pgm");
     engine::set_message_sink([](engine::MessageStream, std::string_view) {});
-    atexit([] { fs::remove_all(work_folder()); });
     return 0;
 }
 

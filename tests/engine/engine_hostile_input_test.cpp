@@ -3,6 +3,7 @@
 #include "engine/engine.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/support/media_probe.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_environment.h"
 
 #include <chrono>
@@ -12,8 +13,6 @@
 #include <iterator>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 using enginetest::CapturedMessages;
 using enginetest::clip;
@@ -204,30 +203,11 @@ std::string engine_program() {
     return std::string(DRAVIK_BINARY_DIR) + "/tools/dravik-engine/dravik-engine";
 }
 
-// Runs the console front end with `args`; sends `signal` after `delay` when it is not 0.
-// Returns the wait status.
-int run_front_end(const std::vector<std::string>& args, int signal = 0,
+// The console front end with `args`; sends `signal` after `delay` when it is not 0.
+int run_front_end(std::vector<std::string> args, int signal = 0,
                   std::chrono::milliseconds delay = {}) {
-    std::vector<std::string> storage = {engine_program()};
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : storage)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        freopen("/dev/null", "r", stdin);
-        freopen("/dev/null", "w", stderr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    if (signal) {
-        std::this_thread::sleep_for(delay);
-        kill(child, signal);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
+    args.insert(args.begin(), engine_program());
+    return runProgram(args, signal, delay);
 }
 
 TEST(FrontEnd, AFailedWriteExitsWithOne) {
