@@ -8,7 +8,9 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/resource.h>
@@ -203,11 +205,11 @@ std::string engine_program() {
     return std::string(DRAVIK_BINARY_DIR) + "/tools/dravik-engine/dravik-engine";
 }
 
-// The console front end with `args`; sends `signal` after `delay` when it is not 0.
+// The console front end with `args`; sends `signal`, when it is not 0, once `ready` holds.
 int run_front_end(std::vector<std::string> args, int signal = 0,
-                  std::chrono::milliseconds delay = {}) {
+                  const std::function<bool()>& ready = {}) {
     args.insert(args.begin(), engine_program());
-    return runProgram(args, signal, delay);
+    return runProgram(args, signal, ready);
 }
 
 TEST(FrontEnd, AFailedWriteExitsWithOne) {
@@ -221,10 +223,11 @@ TEST(FrontEnd, AFailedWriteExitsWithOne) {
 TEST(FrontEnd, ASignalStopsWithAPlayableMovie) {
     for (int signal : {SIGINT, SIGTERM}) {
         std::string out = output("stopped-" + std::to_string(signal) + ".mp4");
+        std::remove(out.c_str());
         // -re reads at the clip's own pace, so the signal arrives in the middle.
         int status = run_front_end({"-re", "-i", clip("dvd-ntsc.mpg"), "-f", "psp", "-s", "320x240",
                                     "-ac", "2", "-ar", "48000", "-y", out},
-                                   signal, std::chrono::milliseconds(2500));
+                                   signal, existsFor(out, std::chrono::milliseconds(2000)));
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
         MediaInfo info = probeMedia(out);

@@ -16,15 +16,16 @@ namespace fs = std::filesystem;
 namespace {
 
 int rip_until_signal(const std::string& out, int signal) {
-    return testsupport::runProgram({std::string(DRAVIK_BINARY_DIR) + "/ripper/dravik", "--rip",
-                                    DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc", "--out", out,
-                                    "--title", "1"},
-                                   signal, std::chrono::milliseconds(1500));
+    return testsupport::runProgram(
+        {std::string(DRAVIK_BINARY_DIR) + "/ripper/dravik", "--rip",
+         DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc", "--out", out, "--title", "1"},
+        signal, testsupport::existsFor(out, std::chrono::milliseconds(1000)));
 }
 
 TEST(RipSignal, StopsTheRowWithAPlayableMovieAndFails) {
     for (int signal : {SIGINT, SIGTERM}) {
         std::string out = testsupport::homeFile("signal-" + std::to_string(signal));
+        fs::remove_all(out);
         int status = rip_until_signal(out, signal);
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 1);
