@@ -143,6 +143,16 @@ TEST(Volume, AHugeGainClipsEverySample) {
     EXPECT_GT(tone.rms, 0.9);
 }
 
+// An input that opens but gives nothing to convert (here: a start beyond its end) leaves an
+// empty file, which is not a success.
+TEST(NothingConverted, AnEmptyOutputIsAFailure) {
+    CapturedMessages captured;
+    EXPECT_EQ(run_engine({"-ss", "100", "-i", clip("pal-25fps.mpg"), "-y", output("empty.mp4")}),
+              ENGINE_RESULT_FAILED);
+    EXPECT_NE(captured.errors().find("A>Nothing was converted"), std::string::npos)
+        << captured.errors();
+}
+
 // Writes beyond `bytes` fail as on a full disk (EFBIG instead of ENOSPC) while it lives.
 class FileSizeLimit {
 public:
