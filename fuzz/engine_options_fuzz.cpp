@@ -56,6 +56,8 @@ std::string output_path(std::string_view name, size_t number) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     write_input_picture(fuzz_work_folder("engine-options-fuzz") / "input.pgm");
+    // Whatever a vector still manages to write lands in the private folder.
+    fs::current_path(fuzz_work_folder());
     engine::set_message_sink([](engine::MessageStream, std::string_view) {});
     return 0;
 }
@@ -65,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     while (!text.empty() && args.size() <= kMaxArguments) {
         size_t end = text.find('\n');
-        args.emplace_back(text.substr(0, end));
+        std::string_view line = text.substr(0, end);
+        // The parser sees C strings: an argument ends at its first NUL.
+        args.emplace_back(line.substr(0, line.find('\0')));
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     }
     // Walk the vector as the parser does: an option's argument is left alone, except the
