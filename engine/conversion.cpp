@@ -167,6 +167,19 @@ void flush_and_finish(Conversion& c) {
     print_report(c, true);
 }
 
+// A conversion that ran to its end without one frame for any output stream made an empty
+// file (an input that could be opened but not decoded, a start beyond its end).
+bool nothing_converted(const Conversion& c) {
+    if (engine_stop_signal)
+        return false;
+    for (const auto& ost : c.output_streams) {
+        if (ost->frame_number > 0)
+            return false;
+    }
+    message("A>Nothing was converted: no picture or sound could be read from the input\n");
+    return true;
+}
+
 } // namespace
 
 int run_conversion() {
@@ -178,7 +191,7 @@ int run_conversion() {
     if (!engine_stop_signal)
         main_loop(c);
     flush_and_finish(c);
-    return any_write_error() ? -1 : 0;
+    return any_write_error() || nothing_converted(c) ? -1 : 0;
 }
 
 } // namespace engine

@@ -4,7 +4,7 @@
 namespace engine {
 
 // Converts the call's inputs into its outputs; 0 on success, negative when the preparation
-// failed or an output could not be written.
+// failed, an output could not be written, or nothing at all could be converted.
 int run_conversion();
 
 } // namespace engine

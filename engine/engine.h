@@ -47,8 +47,9 @@ enum EngineResult {
     /* The conversion ran to its end (or its limits) and every output was written. */
     ENGINE_RESULT_DONE = 2,
     /* The conversion started and failed: a write error (a full disk, an output that cannot
-     * be written), or a failure after the output was created. The output is not usable; a
-     * console front end exits with status 1, a caller treats the row or item as failed. */
+     * be written), a failure after the output was created, or a conversion that ended without
+     * one frame written. The output is not usable; a console front end exits with status 1, a
+     * caller treats the row or item as failed. */
     ENGINE_RESULT_FAILED = 3,
     /* A fatal option or output error, or -h, -version, -L, -formats: a console front end
      * exits with status 1. */

@@ -6,6 +6,7 @@
 #include "engine/engine_messages.h"
 #include "engine/engine_test_hook.h"
 #include "engine/option_table.h"
+#include "fuzz/work_folder.h"
 
 #include <cctype>
 #include <cstdint>
@@ -23,11 +24,6 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMaxArguments = 64;
 
-fs::path& work_folder() {
-    static fs::path folder;
-    return folder;
-}
-
 // A 16 x 16 grey picture that the library opens as an input with one video stream.
 void write_input_picture(const fs::path& path) {
     std::ofstream out(path, std::ios::binary);
@@ -37,7 +33,7 @@ void write_input_picture(const fs::path& path) {
 }
 
 std::string input_path() {
-    return (work_folder() / "input.pgm").string();
+    return (fuzz_work_folder() / "input.pgm").string();
 }
 
 // "out" plus the given name's extension, kept to letters and digits.
@@ -53,19 +49,16 @@ std::string output_path(std::string_view name, size_t number) {
     std::string file = "out" + std::to_string(number % 4);
     if (!extension.empty())
         file += "." + extension;
-    return (work_folder() / file).string();
+    return (fuzz_work_folder() / file).string();
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/engine-options-fuzz-XXXXXX";
-    if (!mkdtemp(pattern))
-        abort();
-    work_folder() = pattern;
-    write_input_picture(work_folder() / "input.pgm");
+    write_input_picture(fuzz_work_folder("engine-options-fuzz") / "input.pgm");
+    // Whatever a vector still manages to write lands in the private folder.
+    fs::current_path(fuzz_work_folder());
     engine::set_message_sink([](engine::MessageStream, std::string_view) {});
-    atexit([] { fs::remove_all(work_folder()); });
     return 0;
 }
 
@@ -74,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
     while (!text.empty() && args.size() <= kMaxArguments) {
         size_t end = text.find('\n');
-        args.emplace_back(text.substr(0, end));
+        std::string_view line = text.substr(0, end);
+        // The parser sees C strings: an argument ends at its first NUL.
+        args.emplace_back(line.substr(0, line.find('\0')));
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     }
     // Walk the vector as the parser does: an option's argument is left alone, except the

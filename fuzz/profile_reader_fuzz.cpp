@@ -1,6 +1,7 @@
 // The profile reader over any file text: the input is written as a profile file and read
 // back through every call the converter makes, including the profile list of each file index.
 #include "fuzz/fuzz_check.h"
+#include "fuzz/work_folder.h"
 #include "profiles/device_table.h"
 #include "profiles/ini_reader.h"
 #include "profiles/profile_list.h"
@@ -15,11 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path& tool_folder() {
-    static fs::path folder;
-    return folder;
-}
 
 void read_everything(CIniReader& reader) {
     std::vector<std::string> names;
@@ -44,18 +40,14 @@ void read_everything(CIniReader& reader) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/profile-reader-fuzz-XXXXXX";
-    if (!mkdtemp(pattern))
-        abort();
-    tool_folder() = pattern;
-    atexit([] { fs::remove_all(tool_folder()); });
+    fuzz_work_folder("profile-reader-fuzz");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first byte picks the profile file; the rest is its text.
     int file_index = size ? data[0] % kProfileFileCount : kDevicePsp;
-    fs::path path = tool_folder() / ProfileFileName(file_index);
+    fs::path path = fuzz_work_folder() / ProfileFileName(file_index);
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         if (size > 1)
@@ -66,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!reader.SetPath(path.string()))
         return 0;
     read_everything(reader);
-    std::string folder = tool_folder().string() + "/";
+    std::string folder = fuzz_work_folder().string() + "/";
     if (std::optional<ProfileList> list = LoadProfileList(reader, folder, file_index)) {
         FUZZ_CHECK(list->selected >= -1 && list->selected < static_cast<int>(list->titles.size()));
         if (file_index != kCustomSettingsFile)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
@@ -47,17 +48,21 @@ bool run_file(const fs::path& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // A target may change the working folder when it starts.
+    std::vector<std::string> paths;
+    for (int i = 1; i < argc; i++)
+        paths.push_back(fs::absolute(argv[i]).string());
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
     int ran = 0;
     bool ok = true;
-    for (int i = 1; i < argc; i++) {
-        if (!fs::exists(argv[i])) {
-            fprintf(stderr, "replay: %s does not exist\n", argv[i]);
+    for (const std::string& path : paths) {
+        if (!fs::exists(path)) {
+            fprintf(stderr, "replay: %s does not exist\n", path.c_str());
             ok = false;
             continue;
         }
-        for (const fs::path& file : inputs_of(argv[i])) {
+        for (const fs::path& file : inputs_of(path)) {
             ok = run_file(file) && ok;
             ran++;
         }

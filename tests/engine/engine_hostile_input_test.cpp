@@ -3,17 +3,18 @@
 #include "engine/engine.h"
 #include "tests/engine/engine_test_support.h"
 #include "tests/support/media_probe.h"
+#include "tests/support/program_run.h"
 #include "tests/support/test_environment.h"
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <thread>
-#include <unistd.h>
 
 using enginetest::CapturedMessages;
 using enginetest::clip;
@@ -142,6 +143,16 @@ TEST(Volume, AHugeGainClipsEverySample) {
     EXPECT_GT(tone.rms, 0.9);
 }
 
+// An input that opens but gives nothing to convert (here: a start beyond its end) leaves an
+// empty file, which is not a success.
+TEST(NothingConverted, AnEmptyOutputIsAFailure) {
+    CapturedMessages captured;
+    EXPECT_EQ(run_engine({"-ss", "100", "-i", clip("pal-25fps.mpg"), "-y", output("empty.mp4")}),
+              ENGINE_RESULT_FAILED);
+    EXPECT_NE(captured.errors().find("A>Nothing was converted"), std::string::npos)
+        << captured.errors();
+}
+
 // Writes beyond `bytes` fail as on a full disk (EFBIG instead of ENOSPC) while it lives.
 class FileSizeLimit {
 public:
@@ -204,30 +215,11 @@ std::string engine_program() {
     return std::string(DRAVIK_BINARY_DIR) + "/tools/dravik-engine/dravik-engine";
 }
 
-// Runs the console front end with `args`; sends `signal` after `delay` when it is not 0.
-// Returns the wait status.
-int run_front_end(const std::vector<std::string>& args, int signal = 0,
-                  std::chrono::milliseconds delay = {}) {
-    std::vector<std::string> storage = {engine_program()};
-    storage.insert(storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : storage)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        freopen("/dev/null", "r", stdin);
-        freopen("/dev/null", "w", stderr);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    if (signal) {
-        std::this_thread::sleep_for(delay);
-        kill(child, signal);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return status;
+// The console front end with `args`; sends `signal`, when it is not 0, once `ready` holds.
+int run_front_end(std::vector<std::string> args, int signal = 0,
+                  const std::function<bool()>& ready = {}) {
+    args.insert(args.begin(), engine_program());
+    return runProgram(args, signal, ready);
 }
 
 TEST(FrontEnd, AFailedWriteExitsWithOne) {
@@ -241,10 +233,11 @@ TEST(FrontEnd, AFailedWriteExitsWithOne) {
 TEST(FrontEnd, ASignalStopsWithAPlayableMovie) {
     for (int signal : {SIGINT, SIGTERM}) {
         std::string out = output("stopped-" + std::to_string(signal) + ".mp4");
+        std::remove(out.c_str());
         // -re reads at the clip's own pace, so the signal arrives in the middle.
         int status = run_front_end({"-re", "-i", clip("dvd-ntsc.mpg"), "-f", "psp", "-s", "320x240",
                                     "-ac", "2", "-ar", "48000", "-y", out},
-                                   signal, std::chrono::milliseconds(2500));
+                                   signal, existsFor(out, std::chrono::milliseconds(2000)));
         ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
         EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
         MediaInfo info = probeMedia(out);
