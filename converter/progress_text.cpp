@@ -1,5 +1,7 @@
 #include "converter/progress_text.h"
 
+#include <algorithm>
+
 #include "platform/time_text.h"
 #include "profiles/format_text.h"
 
@@ -7,7 +9,11 @@ namespace {
 
 int ShownPercent(const SourceItem& item) {
     double range = item.endSeconds - item.beginSeconds;
-    int percent = range > 0 ? static_cast<int>(item.currentSeconds * 100 / range + 0.5) : 0;
+    // Clamped before the conversion: a converter may report a time far beyond the range.
+    int percent =
+        range > 0
+            ? static_cast<int>(std::clamp(item.currentSeconds * 100 / range + 0.5, 0.0, 100.0))
+            : 0;
     if (percent >= 99)
         percent = 100;
     return item.needsIntermediate == 1 ? percent / 2 + 50 : percent;
