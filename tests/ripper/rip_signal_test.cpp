@@ -4,7 +4,6 @@
 #include "tests/support/program_run.h"
 #include "tests/support/test_environment.h"
 
-#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -15,11 +14,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The signal goes once the movie holds a few of its 1.2 MB, so it comes mid-rip whether the
+// machine is quiet (the whole rip takes about a second) or loaded.
+bool movieUnderWay(const std::string& out) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(out, error)) {
+        if (entry.path().extension() == ".MP4" && entry.file_size(error) >= 200 * 1024)
+            return true;
+    }
+    return false;
+}
+
 int rip_until_signal(const std::string& out, int signal) {
-    return testsupport::runProgram(
-        {std::string(DRAVIK_BINARY_DIR) + "/ripper/dravik", "--rip",
-         DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc", "--out", out, "--title", "1"},
-        signal, testsupport::existsFor(out, std::chrono::milliseconds(1000)));
+    return testsupport::runProgram({std::string(DRAVIK_BINARY_DIR) + "/ripper/dravik", "--rip",
+                                    DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc", "--out", out,
+                                    "--title", "1"},
+                                   signal, [out] { return movieUnderWay(out); });
 }
 
 TEST(RipSignal, StopsTheRowWithAPlayableMovieAndFails) {
