@@ -1,12 +1,32 @@
 #include "converter/convert_command.h"
+#include "converter/converter_dlg.h"
 #include "converter/media_duration.h"
 #include "converter/tool_folder.h"
+#include "platform/program_folder.h"
+#include "platform/ui/resources.h"
+#include "skin/skin_table.h"
 
+#include <QApplication>
 #include <iostream>
+
+namespace {
+
+int RunWindow(int argc, char** argv) {
+    QApplication app(argc, argv);
+    SetResourceProgram("pellox");
+    LoadSkin();
+    CConverterDlg dialog(nullptr, CRegistry::CurrentUser(), DefaultOutputFolder(), PELLOX_VERSION);
+    dialog.DoModal();
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
-    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    if (args.empty())
+        return RunWindow(argc, argv);
+    if (args[0] == "--help" || args[0] == "-h") {
         std::cout << ConvertUsage() << "Help page: " << HelpPagePath("pellox") << "\n";
         return 0;
     }
