@@ -1,0 +1,69 @@
+// Writes a picture of pellox's main window as it opens, see-through outside its shape, so
+// that anyone can look at the window.
+//
+//   converter-picture OUTPUT.png
+
+#include "converter/converter_dlg.h"
+#include "platform/ui/desktop.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/window_system.h"
+#include "skin/fade_in_picture.h"
+#include "skin/skin_table.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <cstdio>
+
+namespace {
+
+// The picture tool opens nothing and shows no system message boxes.
+class QuietDesktop : public IDesktop {
+public:
+    int OpenWithDefaultProgram(const QString&) override { return kOpenSucceeded; }
+    void SystemMessageBox(QWidget*, const QString&, const QString&, SystemMessageIcon) override {}
+    void Beep() override {}
+};
+
+QImage ShapedPicture(QWidget& window) {
+    const QImage grabbed = window.grab().toImage();
+    QImage shown(grabbed.size(), QImage::Format_ARGB32);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    if (!window.mask().isEmpty())
+        painter.setClipRegion(window.mask());
+    painter.drawImage(0, 0, grabbed);
+    return shown;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: converter-picture OUTPUT.png\n");
+        return 2;
+    }
+    qputenv("QT_QPA_PLATFORM",
+            qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    SetResourceProgram("pellox");
+    LoadSkin();
+    QuietDesktop desktop;
+    SetDesktop(&desktop);
+
+    // A registry of its own: the picture shows the defaults, not this user's settings.
+    QTemporaryDir settings;
+    CConverterDlg dialog(nullptr, CRegistry(settings.path().toStdString()),
+                         "/home/user/Videos/pellox/", "0.1.0");
+    dialog.Prepare();
+    dialog.show();
+    auto* logo = dialog.Item<CFadeInPicture>(CConverterDlg::IDC_LOGO);
+    while (!logo->IsDone())
+        logo->SendMessage(WM_TIMER, CFadeInPicture::kFadeTimer);
+    PumpMessages();
+    if (!ShapedPicture(dialog).save(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "converter-picture: cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
