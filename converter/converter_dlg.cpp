@@ -1,12 +1,14 @@
 #include "converter/converter_dlg.h"
 
 #include "converter/converter_settings.h"
+#include "converter/profile_chooser.h"
 #include "platform/program_folder.h"
 #include "platform/ui/control_table.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
+#include "profiles/device_table.h"
 #include "skin/cell_list_ctrl.h"
 #include "skin/fade_in_picture.h"
 #include "skin/range_slider.h"
@@ -120,9 +122,10 @@ std::string DefaultOutputFolder() {
     return WithTrailingSlash(videos.toStdString()) + "pellox/";
 }
 
-CConverterDlg::CConverterDlg(QWidget* parent, const CRegistry& registry,
+CConverterDlg::CConverterDlg(QWidget* parent, const CRegistry& registry, ProfileChooser& chooser,
                              std::string defaultOutputFolder, std::string buildVersion)
-    : CDialog(parent), m_registry(registry), m_defaultOutputFolder(std::move(defaultOutputFolder)),
+    : CDialog(parent), m_registry(registry), m_chooser(chooser),
+      m_defaultOutputFolder(std::move(defaultOutputFolder)),
       m_buildVersion(std::move(buildVersion)) {
     setFont(SkinFont(12, false));
     setWindowTitle("Ostrova");
@@ -154,6 +157,8 @@ void CConverterDlg::Prepare() {
     auto* range = Item<CRangeSlider>(IDC_RANGE);
     range->SetBounds(0, 120);
     range->SetSelection(0, 120);
+    m_chooser.SelectDevice(kDevicePsp);
+    ShowDeviceControls();
     Item<CSkinLabel>(IDC_VERSION)->SetWindowText(Text(VersionLabel(m_registry, m_buildVersion)));
     const OutputFolder folder = ReadOutputFolder(m_registry, m_defaultOutputFolder);
     m_outputDir = folder.used;
@@ -186,6 +191,22 @@ void CConverterDlg::SkinButtons() {
 void CConverterDlg::ShowOutputFolder(const std::string& shown) {
     Item<CSkinLabel>(IDC_OUTPUT_FOLDER)->SetWindowText(Text(shown));
     Item<CSkinLabel>(IDC_OUTPUT_FOLDER)->setToolTip(Text(shown));
+}
+
+void CConverterDlg::ShowDeviceControls() {
+    const DeviceControls shown = m_chooser.Controls();
+    for (int id = IDC_SETTING_LABEL; id <= IDC_VOLUME; ++id)
+        GetDlgItem(id)->setVisible(shown.customSettings);
+    for (int id : {IDC_QUALITY_LABEL, IDC_CHANNELS_LABEL, IDC_ASPECT_LABEL})
+        GetDlgItem(id)->setVisible(shown.customSettings);
+    for (int id : {IDC_3GP_TYPE, IDC_3GP_TYPE_LABEL})
+        GetDlgItem(id)->setVisible(shown.type3gp);
+    GetDlgItem(IDC_PROFILE_LABEL)->setVisible(shown.profileList);
+    auto* description = Item<CSkinLabel>(IDC_DESCRIPTION);
+    description->setVisible(shown.profileList);
+    const ControlRect at = shown.description;
+    description->setGeometry(at.x, at.y, at.width, at.height);
+    description->SetWindowText(Text(m_chooser.Description()));
 }
 
 void CConverterDlg::paintEvent(QPaintEvent*) {

@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <string>
 
+class ProfileChooser;
+
 class CConverterDlg : public CDialog {
 public:
     enum ControlId {
@@ -64,9 +66,10 @@ public:
     static constexpr QSize kSize{825, 550};
 
     // `registry` holds the output folder and the version text; `defaultOutputFolder` is used
-    // when it holds no folder; `buildVersion` when it holds no version.
-    CConverterDlg(QWidget* parent, const CRegistry& registry, std::string defaultOutputFolder,
-                  std::string buildVersion);
+    // when it holds no folder; `buildVersion` when it holds no version. `chooser` decides
+    // what each device shows.
+    CConverterDlg(QWidget* parent, const CRegistry& registry, ProfileChooser& chooser,
+                  std::string defaultOutputFolder, std::string buildVersion);
 
     // Sets the window up as when it opens (DoModal calls it too).
     void Prepare();
@@ -89,8 +92,11 @@ private:
     void OnOutputFolder();
     void SkinButtons();
     void ShowOutputFolder(const std::string& shown);
+    // Shows the choosers and the description of the chooser's current device.
+    void ShowDeviceControls();
 
     CRegistry m_registry;
+    ProfileChooser& m_chooser;
     std::string m_defaultOutputFolder;
     std::string m_buildVersion;
     std::string m_outputDir;

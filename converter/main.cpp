@@ -1,6 +1,7 @@
 #include "converter/convert_command.h"
 #include "converter/converter_dlg.h"
 #include "converter/media_duration.h"
+#include "converter/profile_chooser.h"
 #include "converter/tool_folder.h"
 #include "platform/program_folder.h"
 #include "platform/ui/resources.h"
@@ -15,7 +16,10 @@ int RunWindow(int argc, char** argv) {
     QApplication app(argc, argv);
     SetResourceProgram("pellox");
     LoadSkin();
-    CConverterDlg dialog(nullptr, CRegistry::CurrentUser(), DefaultOutputFolder(), PELLOX_VERSION);
+    CIniReader reader;
+    ProfileChooser chooser(reader, PrepareToolFolder(ProgramFolder() + "app/"));
+    CConverterDlg dialog(nullptr, CRegistry::CurrentUser(), chooser, DefaultOutputFolder(),
+                         PELLOX_VERSION);
     dialog.DoModal();
     return 0;
 }

@@ -1,9 +1,11 @@
 #include "converter/converter_dlg.h"
 #include "converter/converter_settings.h"
+#include "converter/profile_chooser.h"
 #include "platform/program_folder.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
+#include "profiles/device_table.h"
 #include "skin/skin_button.h"
 #include "skin/skin_label.h"
 #include "skin/skin_table.h"
@@ -45,7 +47,7 @@ protected:
         SetResourceProgram("pellox");
         LoadSkin();
         SetDesktop(&desktop);
-        SetFileChooser(&chooser);
+        SetFileChooser(&folderChooser);
     }
     void TearDown() override {
         SetDesktop(nullptr);
@@ -53,8 +55,8 @@ protected:
     }
 
     std::unique_ptr<CConverterDlg> Open() {
-        auto dialog =
-            std::make_unique<CConverterDlg>(nullptr, registry, "/home/u/Videos/pellox/", "1.2.3");
+        auto dialog = std::make_unique<CConverterDlg>(nullptr, registry, chooser,
+                                                      "/home/u/Videos/pellox/", "1.2.3");
         dialog->Prepare();
         return dialog;
     }
@@ -66,7 +68,9 @@ protected:
     QTemporaryDir folder;
     CRegistry registry{folder.path().toStdString()};
     RecordingDesktop desktop;
-    AnsweringChooser chooser;
+    AnsweringChooser folderChooser;
+    CIniReader reader;
+    ProfileChooser chooser{reader, DRAVIK_BINARY_DIR "/share/pellox/app/"};
 };
 
 TEST_F(ConverterWindowTest, PlacesEveryControlOfTheTableAndShowsWhatTheIdleWindowShows) {
@@ -127,6 +131,20 @@ TEST_F(ConverterWindowTest, PlacesEveryControlOfTheTableAndShowsWhatTheIdleWindo
     EXPECT_TRUE(dialog->Item<CSkinButton>(D::IDC_SHUTDOWN)->IsCheckBox());
 }
 
+TEST_F(ConverterWindowTest, OpensOnThePspWithItsDescriptionAndWithoutTheOtherDevicesChoosers) {
+    auto dialog = Open();
+    EXPECT_EQ(chooser.Device(), kDevicePsp);
+    EXPECT_FALSE(chooser.ListTitles().empty());
+    auto* description = dialog->Item<CSkinLabel>(D::IDC_DESCRIPTION);
+    EXPECT_EQ(description->Text().toStdString(), chooser.Description());
+    EXPECT_FALSE(description->Text().isEmpty());
+    EXPECT_FALSE(description->isHidden());
+    EXPECT_FALSE(dialog->GetDlgItem(D::IDC_PROFILE_LABEL)->isHidden());
+    for (int id : {int(D::IDC_SETTING), int(D::IDC_SETTING_LABEL), int(D::IDC_VOLUME),
+                   int(D::IDC_QUALITY_LABEL), int(D::IDC_3GP_TYPE), int(D::IDC_3GP_TYPE_LABEL)})
+        EXPECT_TRUE(dialog->GetDlgItem(id)->isHidden()) << id;
+}
+
 TEST_F(ConverterWindowTest, VersionLabelShowsTheStoredVersionOrElseTheProgramsOwn) {
     EXPECT_EQ(Open()->Item<CSkinLabel>(D::IDC_VERSION)->Text(), "V 1.2.3");
     registry.SetDefaultValue(kVersionKey, "2.0 beta");
@@ -149,12 +167,12 @@ TEST_F(ConverterWindowTest, OutputFolderIsShownAsStoredAndUsedWithATrailingSlash
 TEST_F(ConverterWindowTest, FolderButtonSavesTheChosenFolderAndCancellingSavesThePreviousAgain) {
     registry.SetDefaultValue(kDestinationKey, "/srv/old");
     auto dialog = Open();
-    chooser.answer = "";
+    folderChooser.answer = "";
     Click(*dialog, D::IDC_OUTPUT_BUTTON);
     EXPECT_EQ(registry.DefaultValue(kDestinationKey), "/srv/old/");
     EXPECT_EQ(dialog->Item<CSkinLabel>(D::IDC_OUTPUT_FOLDER)->Text(), "/srv/old");
 
-    chooser.answer = "/srv/Vidéos neuves";
+    folderChooser.answer = "/srv/Vidéos neuves";
     Click(*dialog, D::IDC_OUTPUT_BUTTON);
     EXPECT_EQ(registry.DefaultValue(kDestinationKey), "/srv/Vidéos neuves/");
     EXPECT_EQ(dialog->Item<CSkinLabel>(D::IDC_OUTPUT_FOLDER)->Text(), "/srv/Vidéos neuves");
@@ -169,7 +187,7 @@ TEST_F(ConverterWindowTest, HelpOpensTheProgramsHelpPage) {
 }
 
 TEST_F(ConverterWindowTest, EnterAndEscapeLeaveTheWindowOpenAndCloseEndsIt) {
-    CConverterDlg dialog(nullptr, registry, "/tmp/out/", "1.2.3");
+    CConverterDlg dialog(nullptr, registry, chooser, "/tmp/out/", "1.2.3");
     bool stillOpenAfterKeys = false;
     QTimer::singleShot(0, [&] {
         QTest::keyClick(&dialog, Qt::Key_Escape);

@@ -4,6 +4,8 @@
 //   converter-picture OUTPUT.png
 
 #include "converter/converter_dlg.h"
+#include "converter/profile_chooser.h"
+#include "platform/program_folder.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window_system.h"
@@ -53,7 +55,9 @@ int main(int argc, char** argv) {
 
     // A registry of its own: the picture shows the defaults, not this user's settings.
     QTemporaryDir settings;
-    CConverterDlg dialog(nullptr, CRegistry(settings.path().toStdString()),
+    CIniReader reader;
+    ProfileChooser chooser(reader, ProgramDataFolder("pellox") + "app/");
+    CConverterDlg dialog(nullptr, CRegistry(settings.path().toStdString()), chooser,
                          "/home/user/Videos/pellox/", "0.1.0");
     dialog.Prepare();
     dialog.show();
