@@ -6,7 +6,6 @@
 #include "converter/converter_dlg.h"
 #include "converter/profile_chooser.h"
 #include "platform/program_folder.h"
-#include "platform/ui/desktop.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window_system.h"
 #include "skin/fade_in_picture.h"
@@ -18,14 +17,6 @@
 #include <cstdio>
 
 namespace {
-
-// The picture tool opens nothing and shows no system message boxes.
-class QuietDesktop : public IDesktop {
-public:
-    int OpenWithDefaultProgram(const QString&) override { return kOpenSucceeded; }
-    void SystemMessageBox(QWidget*, const QString&, const QString&, SystemMessageIcon) override {}
-    void Beep() override {}
-};
 
 QImage ShapedPicture(QWidget& window) {
     const QImage grabbed = window.grab().toImage();
@@ -50,8 +41,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     SetResourceProgram("pellox");
     LoadSkin();
-    QuietDesktop desktop;
-    SetDesktop(&desktop);
 
     // A registry of its own: the picture shows the defaults, not this user's settings.
     QTemporaryDir settings;
