@@ -18,6 +18,7 @@
 #include "skin/skin_font.h"
 #include "skin/skin_group_box.h"
 #include "skin/skin_label.h"
+#include "skin/transparent_static.h"
 
 #include <QGuiApplication>
 #include <QPainter>
@@ -47,7 +48,8 @@ std::vector<ControlEntry> ConverterControls() {
         Control<CSkinLabel>(D::IDC_3GP_TYPE_LABEL, "Select 3GP Type:", QRect(400, 75, 120, 19), 0,
                             false),
         Control<CSkinLabel>(D::IDC_PROFILE_LABEL, "Select Profile:", QRect(400, 142, 80, 15)),
-        Control<CSkinLabel>(D::IDC_DESCRIPTION, {}, QRect(400, 78, 390, 60)),
+        Control<CTransparentStatic>(D::IDC_DESCRIPTION, {}, QRect(400, 78, 390, 60),
+                                    SS_LEFT | SS_NOPREFIX),
         Control<CSkinComboBox>(D::IDC_SETTING, {}, QRect(485, 85, 305, 19), 0, false),
         Control<CSkinLabel>(D::IDC_SETTING_LABEL, "Profile setting", QRect(400, 85, 80, 19), 0,
                             false),
@@ -64,7 +66,8 @@ std::vector<ControlEntry> ConverterControls() {
     AddSetting(table, D::IDC_VOLUME, D::IDC_VOLUME_LABEL, "Volume", 223, true);
     const std::vector<ControlEntry> rest = {
         Control<CSkinLabel>(D::IDC_OUTPUT_LABEL, "Output Directory:", QRect(400, 258, 100, 19)),
-        Control<CSkinLabel>(D::IDC_OUTPUT_FOLDER, {}, QRect(505, 258, 230, 15)),
+        Control<CTransparentStatic>(D::IDC_OUTPUT_FOLDER, {}, QRect(505, 258, 230, 15),
+                                    SS_PATHELLIPSIS | SS_NOPREFIX),
         Control<CSkinButton>(D::IDC_OUTPUT_BUTTON, {}, QRect(744, 250, 30, 30)),
         Control<CSkinButton>(D::IDC_SHUTDOWN,
                              "Automatically Shut Down the computer when converting finished",
@@ -189,8 +192,10 @@ void CConverterDlg::SkinButtons() {
 }
 
 void CConverterDlg::ShowOutputFolder(const std::string& shown) {
-    Item<CSkinLabel>(IDC_OUTPUT_FOLDER)->SetWindowText(Text(shown));
-    Item<CSkinLabel>(IDC_OUTPUT_FOLDER)->setToolTip(Text(shown));
+    // A long folder is shortened in its middle; the tooltip shows it whole.
+    auto* folder = Item<CTransparentStatic>(IDC_OUTPUT_FOLDER);
+    folder->SetWindowText(Text(shown));
+    folder->setToolTip(Text(shown));
 }
 
 void CConverterDlg::ShowDeviceControls() {
@@ -202,7 +207,7 @@ void CConverterDlg::ShowDeviceControls() {
     for (int id : {IDC_3GP_TYPE, IDC_3GP_TYPE_LABEL})
         GetDlgItem(id)->setVisible(shown.type3gp);
     GetDlgItem(IDC_PROFILE_LABEL)->setVisible(shown.profileList);
-    auto* description = Item<CSkinLabel>(IDC_DESCRIPTION);
+    auto* description = Item<CTransparentStatic>(IDC_DESCRIPTION);
     description->setVisible(shown.profileList);
     const ControlRect at = shown.description;
     description->setGeometry(at.x, at.y, at.width, at.height);

@@ -135,9 +135,9 @@ TEST_F(ConverterWindowTest, OpensOnThePspWithItsDescriptionAndWithoutTheOtherDev
     auto dialog = Open();
     EXPECT_EQ(chooser.Device(), kDevicePsp);
     EXPECT_FALSE(chooser.ListTitles().empty());
-    auto* description = dialog->Item<CSkinLabel>(D::IDC_DESCRIPTION);
-    EXPECT_EQ(description->Text().toStdString(), chooser.Description());
-    EXPECT_FALSE(description->Text().isEmpty());
+    CWnd* description = dialog->GetDlgItem(D::IDC_DESCRIPTION);
+    EXPECT_EQ(description->GetWindowText().toStdString(), chooser.Description());
+    EXPECT_FALSE(description->GetWindowText().isEmpty());
     EXPECT_FALSE(description->isHidden());
     EXPECT_FALSE(dialog->GetDlgItem(D::IDC_PROFILE_LABEL)->isHidden());
     for (int id : {int(D::IDC_SETTING), int(D::IDC_SETTING_LABEL), int(D::IDC_VOLUME),
@@ -153,14 +153,14 @@ TEST_F(ConverterWindowTest, VersionLabelShowsTheStoredVersionOrElseTheProgramsOw
 
 TEST_F(ConverterWindowTest, OutputFolderIsShownAsStoredAndUsedWithATrailingSlash) {
     auto fresh = Open();
-    EXPECT_EQ(fresh->Item<CSkinLabel>(D::IDC_OUTPUT_FOLDER)->Text(), "/home/u/Videos/pellox/");
+    EXPECT_EQ(fresh->GetDlgItem(D::IDC_OUTPUT_FOLDER)->GetWindowText(), "/home/u/Videos/pellox/");
     EXPECT_EQ(fresh->OutputDir(), "/home/u/Videos/pellox/");
 
     // A long path is kept whole.
     const std::string deep = "/media/disk/" + std::string(600, 'x') + "/films";
     registry.SetDefaultValue(kDestinationKey, deep);
     auto dialog = Open();
-    EXPECT_EQ(dialog->Item<CSkinLabel>(D::IDC_OUTPUT_FOLDER)->Text().toStdString(), deep);
+    EXPECT_EQ(dialog->GetDlgItem(D::IDC_OUTPUT_FOLDER)->GetWindowText().toStdString(), deep);
     EXPECT_EQ(dialog->OutputDir(), deep + "/");
 }
 
@@ -170,12 +170,12 @@ TEST_F(ConverterWindowTest, FolderButtonSavesTheChosenFolderAndCancellingSavesTh
     folderChooser.answer = "";
     Click(*dialog, D::IDC_OUTPUT_BUTTON);
     EXPECT_EQ(registry.DefaultValue(kDestinationKey), "/srv/old/");
-    EXPECT_EQ(dialog->Item<CSkinLabel>(D::IDC_OUTPUT_FOLDER)->Text(), "/srv/old");
+    EXPECT_EQ(dialog->GetDlgItem(D::IDC_OUTPUT_FOLDER)->GetWindowText(), "/srv/old");
 
     folderChooser.answer = "/srv/Vidéos neuves";
     Click(*dialog, D::IDC_OUTPUT_BUTTON);
     EXPECT_EQ(registry.DefaultValue(kDestinationKey), "/srv/Vidéos neuves/");
-    EXPECT_EQ(dialog->Item<CSkinLabel>(D::IDC_OUTPUT_FOLDER)->Text(), "/srv/Vidéos neuves");
+    EXPECT_EQ(dialog->GetDlgItem(D::IDC_OUTPUT_FOLDER)->GetWindowText(), "/srv/Vidéos neuves");
     EXPECT_EQ(dialog->OutputDir(), "/srv/Vidéos neuves/");
 }
 
