@@ -136,16 +136,27 @@ CRipperDlg::CRipperDlg(QWidget* parent) : CDialog(parent) {
     SetDragMode(DragMode::CaptionBand, kCaptionBand);
 }
 
-CRipperDlg::~CRipperDlg() = default;
+CRipperDlg::~CRipperDlg() {
+    if (m_prepared)
+        m_settings.SaveSettings(m_optionFile);
+}
 
 const MessageMap* CRipperDlg::GetMessageMap() const {
-    static const MessageMap map(nullptr, {
-                                             OnCommand(IDC_CLOSE, &D::OnClose),
-                                             OnCommand(IDC_MINIMIZE, &D::OnMinimize),
-                                             OnCommand(IDC_HELP, &D::OnHelp),
-                                             OnCommand(IDC_ABOUT, &D::OnAbout),
-                                             OnCommand(IDC_MANAGER, &D::OnManager),
-                                         });
+    static const MessageMap map(
+        nullptr, {
+                     OnCommand(IDC_CLOSE, &D::OnClose),
+                     OnCommand(IDC_MINIMIZE, &D::OnMinimize),
+                     OnCommand(IDC_HELP, &D::OnHelp),
+                     OnCommand(IDC_ABOUT, &D::OnAbout),
+                     OnCommand(IDC_MANAGER, &D::OnManager),
+                     OnCommand(IDC_SHUTDOWN, &D::OnShutdownTicked),
+                     OnNotify(IDC_PRESET, CBN_SELCHANGE, &D::OnPresetChosen),
+                     OnNotify(IDC_SIZE, CBN_SELCHANGE, &D::OnSizeChosen),
+                     OnNotify(IDC_FRAME_RATE, CBN_SELCHANGE, &D::OnFrameRateChosen),
+                     OnNotify(IDC_VIDEO_BITRATE, CBN_SELCHANGE, &D::OnVideoBitrateChosen),
+                     OnNotify(IDC_ASPECT, CBN_SELCHANGE, &D::OnAspectChosen),
+                     OnNotify(IDC_AUDIO_BITRATE, CBN_SELCHANGE, &D::OnAudioBitrateChosen),
+                 });
     return &map;
 }
 
@@ -153,10 +164,12 @@ void CRipperDlg::OnInitDialog() {
     Prepare();
 }
 
-void CRipperDlg::Prepare() {
+void CRipperDlg::Prepare(const std::string& optionFile) {
     if (m_prepared)
         return;
     m_prepared = true;
+    m_optionFile = optionFile;
+    m_settings.LoadSettings(m_optionFile);
     setWindowIcon(LoadIcon(kProgramIcon));
     ShowVersion();
     SkinButtons();
@@ -167,7 +180,59 @@ void CRipperDlg::Prepare() {
     for (int id : {IDC_VERSION, IDC_PREVIEW_NOTE})
         Item<CTransparentStatic>(id)->setStyleSheet("color: #55657f");
     Item<CTransparentStatic>(IDC_PREVIEW_NOTE)->setFont(SkinFont(10, false));
+    FillSettingsCombos();
+    ShowSettings();
     ShapeFromBackground();
+}
+
+int CRipperDlg::ComboId(SettingsCombo combo) {
+    switch (combo) {
+    case SettingsCombo::Preset:
+        return IDC_PRESET;
+    case SettingsCombo::Size:
+        return IDC_SIZE;
+    case SettingsCombo::FrameRate:
+        return IDC_FRAME_RATE;
+    case SettingsCombo::VideoBitrate:
+        return IDC_VIDEO_BITRATE;
+    case SettingsCombo::Aspect:
+        return IDC_ASPECT;
+    case SettingsCombo::AudioBitrate:
+        return IDC_AUDIO_BITRATE;
+    }
+    return 0;
+}
+
+void CRipperDlg::FillSettingsCombos() {
+    for (SettingsCombo combo : kSettingsCombos) {
+        auto* box = Item<CSkinComboBox>(ComboId(combo));
+        for (const char* entry : SettingsComboEntries(combo))
+            box->AddString(entry);
+    }
+}
+
+void CRipperDlg::ShowSettings() {
+    for (SettingsCombo combo : kSettingsCombos)
+        ShowCombo(combo);
+    Item<CColorEdit>(IDC_FILE_NUMBER)->SetWindowText(QString::number(m_settings.videoFileNumber));
+    Item<CSkinPathBox>(IDC_FOLDER)->SetText(Text(m_settings.outputFolder));
+    Item<CSkinButton>(IDC_SHUTDOWN)->SetCheck(m_settings.shutdown != 0);
+}
+
+void CRipperDlg::ShowCombo(SettingsCombo combo) {
+    Item<CSkinComboBox>(ComboId(combo))->SetCurrentEntry(SettingsComboSelection(m_settings, combo));
+}
+
+void CRipperDlg::OnSettingsCombo(SettingsCombo combo) {
+    const int entry = Item<CSkinComboBox>(ComboId(combo))->GetCurSel();
+    if (entry < 0)
+        return;
+    for (SettingsCombo moved : ChooseSettingsEntry(m_settings, combo, entry))
+        ShowCombo(moved);
+}
+
+void CRipperDlg::OnShutdownTicked() {
+    m_settings.shutdown = Item<CSkinButton>(IDC_SHUTDOWN)->GetCheck() ? 1 : 0;
 }
 
 void CRipperDlg::SkinButtons() {
@@ -255,5 +320,5 @@ void CRipperDlg::OnAbout() {
 }
 
 void CRipperDlg::OnManager() {
-    OpenPspMovieManager(this, RipSettings().outputFolder, false);
+    OpenPspMovieManager(this, m_settings.outputFolder, false);
 }

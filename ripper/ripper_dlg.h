@@ -4,6 +4,8 @@
 #pragma once
 
 #include "platform/ui/dialog.h"
+#include "ripper/rip_settings.h"
+#include "ripper/settings_combos.h"
 
 #include <QPixmap>
 #include <QSize>
@@ -56,8 +58,12 @@ public:
     explicit CRipperDlg(QWidget* parent = nullptr);
     ~CRipperDlg() override;
 
-    // Sets the window up as when it opens (DoModal calls it too).
-    void Prepare();
+    // Sets the window up as when it opens (DoModal calls it too): the settings come from
+    // `optionFile`, where the window saves them again when it goes.
+    void Prepare(const std::string& optionFile = OptionFilePath());
+
+    const RipSettings& Settings() const { return m_settings; }
+    static int ComboId(SettingsCombo combo);
 
     bool PreTranslateMessage(MSG* msg) override;
 
@@ -80,7 +86,20 @@ private:
     void PrepareTrackBar();
     void ShowVersion();
     void ShapeFromBackground();
+    void FillSettingsCombos();
+    void ShowSettings();
+    void ShowCombo(SettingsCombo combo);
+    void OnSettingsCombo(SettingsCombo combo);
+    void OnPresetChosen() { OnSettingsCombo(SettingsCombo::Preset); }
+    void OnSizeChosen() { OnSettingsCombo(SettingsCombo::Size); }
+    void OnFrameRateChosen() { OnSettingsCombo(SettingsCombo::FrameRate); }
+    void OnVideoBitrateChosen() { OnSettingsCombo(SettingsCombo::VideoBitrate); }
+    void OnAspectChosen() { OnSettingsCombo(SettingsCombo::Aspect); }
+    void OnAudioBitrateChosen() { OnSettingsCombo(SettingsCombo::AudioBitrate); }
+    void OnShutdownTicked();
 
     QPixmap m_background;
     bool m_prepared = false;
+    RipSettings m_settings;
+    std::string m_optionFile;
 };

@@ -6,9 +6,12 @@
 #include "ripper/ripper_dlg.h"
 #include "ripper/version_text.h"
 #include "skin/skin_button.h"
+#include "skin/skin_combo_box.h"
 #include "skin/skin_table.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -147,6 +150,48 @@ TEST_F(RipperWindowTest, EnterAndEscapeLeaveItOpenWhileCloseEndsIt) {
 
     QTimer::singleShot(0, [this] { window->GetDlgItem(1012)->NotifyParent(BN_CLICKED); });
     EXPECT_EQ(window->DoModal(), IDCANCEL);
+}
+
+TEST_F(RipperWindowTest, SettingsCombosFollowThePresetAndAreSavedWhenTheWindowGoes) {
+    QTemporaryDir folder;
+    const std::string option = folder.filePath("Option.ini").toStdString();
+    auto fresh = std::make_unique<CRipperDlg>();
+    fresh->Prepare(option);
+    auto* preset = fresh->Item<CSkinComboBox>(1017);
+    ASSERT_EQ(preset->GetCount(), 6);
+    EXPECT_EQ(preset->GetLBText(preset->GetCurSel()),
+              "Excellent: Video: 896kbps,   Audio: 112kbps");
+    EXPECT_EQ(fresh->Item<CSkinComboBox>(1022)->GetLBText(2), "29.97 ");
+    EXPECT_EQ(fresh->GetDlgItem(1107)->GetWindowText(), "10001");
+
+    preset->ChooseEntry(0);
+    QCoreApplication::processEvents();
+    const std::pair<int, QString> shown[] = {
+        {1017, "Low: Video: 384kbps,   Audio: 48kbps"},
+        {1020, "320x176"},
+        {1024, "384 kbps"},
+        {1028, "48 kbps"},
+        {1026, "16:9"},
+    };
+    for (const auto& [id, text] : shown) {
+        auto* box = fresh->Item<CSkinComboBox>(id);
+        EXPECT_EQ(box->GetLBText(box->GetCurSel()), text) << id;
+    }
+    fresh->Item<CSkinComboBox>(1026)->ChooseEntry(0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(fresh->Settings().aspectIndex, 0);
+    fresh.reset();
+
+    RipSettings saved;
+    saved.LoadSettings(option);
+    EXPECT_EQ(saved.presetIndex, 0);
+    EXPECT_EQ(saved.sizeIndex, 2);
+    EXPECT_EQ(saved.videoBitrate, 384);
+    EXPECT_EQ(saved.aspectIndex, 0);
+    CRipperDlg reopened;
+    reopened.Prepare(option);
+    EXPECT_EQ(reopened.Item<CSkinComboBox>(1017)->GetCurSel(), 0);
+    EXPECT_EQ(reopened.Item<CSkinComboBox>(1026)->GetCurSel(), 0);
 }
 
 } // namespace

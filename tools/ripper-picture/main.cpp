@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <cstdio>
 
 namespace {
@@ -60,8 +61,10 @@ int main(int argc, char** argv) {
     QuietDesktop desktop;
     SetDesktop(&desktop);
 
+    // The window shows the settings' defaults and leaves the user's own settings alone.
+    QTemporaryDir scratch;
     CRipperDlg window;
-    window.Prepare();
+    window.Prepare(scratch.filePath("Option.ini").toStdString());
     window.show();
     WaitForFade(*window.Item<CFadeInPicture>(CRipperDlg::IDC_IDLE_PICTURE));
     if (!ShapedPicture(window).save(QString::fromLocal8Bit(argv[1]))) {
