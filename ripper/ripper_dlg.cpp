@@ -4,6 +4,7 @@
 #include "platform/registry.h"
 #include "platform/ui/control_table.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/virtual_keys.h"
@@ -150,6 +151,7 @@ const MessageMap* CRipperDlg::GetMessageMap() const {
                      OnCommand(IDC_ABOUT, &D::OnAbout),
                      OnCommand(IDC_MANAGER, &D::OnManager),
                      OnCommand(IDC_SHUTDOWN, &D::OnShutdownTicked),
+                     OnCommand(IDC_FOLDER_BUTTON, &D::OnChooseFolder),
                      OnNotify(IDC_PRESET, CBN_SELCHANGE, &D::OnPresetChosen),
                      OnNotify(IDC_SIZE, CBN_SELCHANGE, &D::OnSizeChosen),
                      OnNotify(IDC_FRAME_RATE, CBN_SELCHANGE, &D::OnFrameRateChosen),
@@ -229,6 +231,14 @@ void CRipperDlg::OnSettingsCombo(SettingsCombo combo) {
         return;
     for (SettingsCombo moved : ChooseSettingsEntry(m_settings, combo, entry))
         ShowCombo(moved);
+}
+
+void CRipperDlg::OnChooseFolder() {
+    const QString chosen = FileChooser().BrowseForFolder(this, "Select output folder", {});
+    if (chosen.isEmpty())
+        return;
+    m_settings.ChooseOutputFolder(chosen.toStdString());
+    Item<CSkinPathBox>(IDC_FOLDER)->SetText(Text(m_settings.outputFolder));
 }
 
 void CRipperDlg::OnShutdownTicked() {

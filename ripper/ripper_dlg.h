@@ -97,6 +97,7 @@ private:
     void OnAspectChosen() { OnSettingsCombo(SettingsCombo::Aspect); }
     void OnAudioBitrateChosen() { OnSettingsCombo(SettingsCombo::AudioBitrate); }
     void OnShutdownTicked();
+    void OnChooseFolder();
 
     QPixmap m_background;
     bool m_prepared = false;

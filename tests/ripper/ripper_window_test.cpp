@@ -1,12 +1,14 @@
 #include "platform/program_folder.h"
 #include "platform/registry.h"
 #include "platform/ui/desktop.h"
+#include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/virtual_keys.h"
 #include "ripper/ripper_dlg.h"
 #include "ripper/version_text.h"
 #include "skin/skin_button.h"
 #include "skin/skin_combo_box.h"
+#include "skin/skin_path_box.h"
 #include "skin/skin_table.h"
 
 #include <QCoreApplication>
@@ -27,6 +29,19 @@ public:
     }
     void SystemMessageBox(QWidget*, const QString&, const QString&, SystemMessageIcon) override {}
     void Beep() override {}
+};
+
+class AnsweringChooser : public IFileChooser {
+public:
+    QString answer;
+    QString askedTitle;
+    QString BrowseForFolder(QWidget*, const QString& title, const QString&) override {
+        askedTitle = title;
+        return answer;
+    }
+    QStringList ChooseFilesToOpen(QWidget*, const QString&, const QString&, bool) override {
+        return {};
+    }
 };
 
 class RipperWindowTest : public testing::Test {
@@ -192,6 +207,21 @@ TEST_F(RipperWindowTest, SettingsCombosFollowThePresetAndAreSavedWhenTheWindowGo
     reopened.Prepare(option);
     EXPECT_EQ(reopened.Item<CSkinComboBox>(1017)->GetCurSel(), 0);
     EXPECT_EQ(reopened.Item<CSkinComboBox>(1026)->GetCurSel(), 0);
+}
+
+TEST_F(RipperWindowTest, FolderButtonTakesTheChosenFolderAndKeepsItOnCancel) {
+    AnsweringChooser chooser;
+    SetFileChooser(&chooser);
+    chooser.answer = "/media/movies";
+    window->GetDlgItem(1037)->NotifyParent(BN_CLICKED);
+    EXPECT_EQ(chooser.askedTitle, "Select output folder");
+    EXPECT_EQ(window->Settings().outputFolder, "/media/movies/");
+    EXPECT_EQ(window->Item<CSkinPathBox>(1039)->GetText(), "/media/movies/");
+    chooser.answer.clear();
+    window->GetDlgItem(1037)->NotifyParent(BN_CLICKED);
+    EXPECT_EQ(window->Settings().outputFolder, "/media/movies/");
+    EXPECT_EQ(window->Item<CSkinPathBox>(1039)->GetText(), "/media/movies/");
+    SetFileChooser(nullptr);
 }
 
 } // namespace
