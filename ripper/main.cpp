@@ -1,10 +1,12 @@
-// dravik: rips DVD-Video into PSP movies. For now the command line ("dravik --rip") and the PSP
-// movie manager on its own ("dravik --manager [FOLDER]").
+// dravik: rips DVD-Video into PSP movies. Without arguments (or with a disc folder) it opens
+// its main window; "dravik --rip" rips from the command line and "dravik --manager [FOLDER]"
+// shows the PSP movie manager on its own.
 #include "disc/dvd_source.h"
 #include "engine/engine.h"
 #include "platform/program_folder.h"
 #include "pspmanager/manager_launch.h"
 #include "ripper/rip_command.h"
+#include "ripper/ripper_app.h"
 
 #include <iostream>
 #include <string>
@@ -13,13 +15,18 @@
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        std::cout << RipUsage() << "usage: dravik --manager [FOLDER]  (the PSP movie manager)\n"
+        std::cout << "usage: dravik [DISC_FOLDER]  (the main window)\n"
+                  << RipUsage() << "usage: dravik --manager [FOLDER]  (the PSP movie manager)\n"
                   << "Help page: " << HelpPagePath("dravik") << "\n";
         return 0;
     }
     if (!arguments.empty() && arguments[0] == "--manager")
         return RunPspMovieManagerProgram(argc, argv, arguments.size() > 1 ? arguments[1] : "");
-    if (arguments.empty() || arguments[0] != "--rip") {
+    if (arguments.empty())
+        return RunRipperApp(argc, argv, "");
+    if (arguments.size() == 1 && !arguments[0].starts_with("-"))
+        return RunRipperApp(argc, argv, arguments[0]);
+    if (arguments[0] != "--rip") {
         std::cerr << RipUsage();
         return 2;
     }

@@ -102,6 +102,14 @@ void RipSettings::ChooseAspect(int entry) {
     aspectIndex = std::clamp(entry, 0, 1);
 }
 
+void RipSettings::ChooseOutputFolder(std::string folder) {
+    if (folder.empty())
+        return;
+    if (folder.back() != '/')
+        folder += '/';
+    outputFolder = std::move(folder);
+}
+
 const char* RipSettings::AspectText() const {
     return kAspectTexts[std::clamp(aspectIndex, 0, 1)];
 }

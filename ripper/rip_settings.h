@@ -40,6 +40,8 @@ struct RipSettings {
     void ChooseVideoBitrate(int entry);
     void ChooseAudioBitrate(int entry);
     void ChooseAspect(int entry);
+    // The folder browser's answer; the folder is kept with a trailing "/".
+    void ChooseOutputFolder(std::string folder);
     // The file number field: "12,345" sets 12345; values outside 10001..90000 are ignored.
     // Returns whether the number changed.
     bool TypeVideoFileNumber(const std::string& text);

@@ -1,0 +1,106 @@
+// dravik's main window: the title list, the preview, the output settings and the command
+// buttons on a borderless window shaped from its background bitmap. The window lays out its
+// controls and forwards their commands; the decisions live in the ripper's logic.
+#pragma once
+
+#include "platform/ui/dialog.h"
+#include "ripper/rip_settings.h"
+#include "ripper/settings_combos.h"
+
+#include <QPixmap>
+#include <QSize>
+
+class CRipperDlg : public CDialog {
+public:
+    enum ControlId {
+        IDC_PREVIEW = 1000,
+        IDC_RANGE = 1001,
+        IDC_TITLES = 1002,
+        IDC_OPEN = 1003,
+        IDC_START = 1006,
+        IDC_HELP = 1010,
+        IDC_MINIMIZE = 1011,
+        IDC_CLOSE = 1012,
+        IDC_ABOUT = 1013,
+        IDC_PLAY = 1014,
+        IDC_PAUSE = 1015,
+        IDC_PRESET = 1017,
+        IDC_PRESET_LABEL = 1018,
+        IDC_SIZE_LABEL = 1019,
+        IDC_SIZE = 1020,
+        IDC_FRAME_RATE_LABEL = 1021,
+        IDC_FRAME_RATE = 1022,
+        IDC_VIDEO_BITRATE_LABEL = 1023,
+        IDC_VIDEO_BITRATE = 1024,
+        IDC_ASPECT_LABEL = 1025,
+        IDC_ASPECT = 1026,
+        IDC_AUDIO_BITRATE_LABEL = 1027,
+        IDC_AUDIO_BITRATE = 1028,
+        IDC_FOLDER_LABEL = 1035,
+        IDC_FOLDER_BUTTON = 1037,
+        IDC_SHUTDOWN = 1038,
+        IDC_FOLDER = 1039,
+        IDC_PREVIEW_POSITION = 1041,
+        IDC_STOP = 1058,
+        IDC_IDLE_PICTURE = 1059,
+        IDC_VERSION = 1060,
+        IDC_PREVIEW_NOTE = 1088,
+        IDC_MANAGER = 1103,
+        IDC_FILE_NUMBER_LABEL = 1105,
+        IDC_FILE_NUMBER = 1107
+    };
+    static constexpr int kBackgroundBitmap = 185;
+    static constexpr int kIdlePictureBitmap = 190;
+    static constexpr int kProgramIcon = 128;
+    static constexpr QSize kSize{827, 629};
+    static constexpr int kCaptionBand = 30;
+
+    explicit CRipperDlg(QWidget* parent = nullptr);
+    ~CRipperDlg() override;
+
+    // Sets the window up as when it opens (DoModal calls it too): the settings come from
+    // `optionFile`, where the window saves them again when it goes.
+    void Prepare(const std::string& optionFile = OptionFilePath());
+
+    const RipSettings& Settings() const { return m_settings; }
+    static int ComboId(SettingsCombo combo);
+
+    bool PreTranslateMessage(MSG* msg) override;
+
+protected:
+    void OnInitDialog() override;
+    // Enter and Escape never close the main window.
+    void OnOK() override {}
+    void OnCancel() override {}
+    const MessageMap* GetMessageMap() const override;
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void OnClose();
+    void OnMinimize();
+    void OnHelp();
+    void OnAbout();
+    void OnManager();
+    void SkinButtons();
+    void PrepareTrackBar();
+    void ShowVersion();
+    void ShapeFromBackground();
+    void FillSettingsCombos();
+    void ShowSettings();
+    void ShowCombo(SettingsCombo combo);
+    void OnSettingsCombo(SettingsCombo combo);
+    void OnPresetChosen() { OnSettingsCombo(SettingsCombo::Preset); }
+    void OnSizeChosen() { OnSettingsCombo(SettingsCombo::Size); }
+    void OnFrameRateChosen() { OnSettingsCombo(SettingsCombo::FrameRate); }
+    void OnVideoBitrateChosen() { OnSettingsCombo(SettingsCombo::VideoBitrate); }
+    void OnAspectChosen() { OnSettingsCombo(SettingsCombo::Aspect); }
+    void OnAudioBitrateChosen() { OnSettingsCombo(SettingsCombo::AudioBitrate); }
+    void OnShutdownTicked();
+    void OnChooseFolder();
+
+    QPixmap m_background;
+    bool m_prepared = false;
+    RipSettings m_settings;
+    std::string m_optionFile;
+};
