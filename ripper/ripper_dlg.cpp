@@ -1,15 +1,15 @@
 #include "ripper/ripper_dlg.h"
 
+#include "platform/placeholder.h"
 #include "platform/program_folder.h"
 #include "platform/registry.h"
+#include "platform/shutdown_service.h"
 #include "platform/ui/control_table.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/virtual_keys.h"
-#include "platform/placeholder.h"
-#include "platform/shutdown_service.h"
 #include "platform/ui/window_system.h"
 #include "pspmanager/manager_launch.h"
 #include "ripper/about_dlg.h"
@@ -174,12 +174,11 @@ template <class Own, class Part> Part* Chosen(Part* given, std::unique_ptr<Part>
 } // namespace
 
 CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
-    : CDialog(parent),
-      m_parts{Chosen<CVorbisfileDiscLibrary>(parts.library, m_ownLibrary),
-              Chosen<CLinkedEngine>(parts.engine, m_ownEngine),
-              parts.shutdown ? parts.shutdown
-                             : (m_ownShutdown = MakeSystemShutdownService()).get(),
-              parts.prompts ? parts.prompts : &m_ownPrompts},
+    : CDialog(parent), m_parts{Chosen<CVorbisfileDiscLibrary>(parts.library, m_ownLibrary),
+                               Chosen<CLinkedEngine>(parts.engine, m_ownEngine),
+                               parts.shutdown ? parts.shutdown
+                                              : (m_ownShutdown = MakeSystemShutdownService()).get(),
+                               parts.prompts ? parts.prompts : &m_ownPrompts},
       m_registry(CRegistry::CurrentUser()), m_job(*m_parts.engine, m_registry, PlaceholderPath()),
       m_catalogue(*m_parts.library, *m_parts.prompts, *this),
       m_queue(m_catalogue, m_settings, m_job, *m_parts.prompts, *this, *m_parts.shutdown) {
@@ -330,8 +329,7 @@ void CRipperDlg::ShowFileNumber() {
 
 // The file number box shows the number in force once the user leaves it.
 bool CRipperDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut &&
-        watched == Item<CColorEdit>(IDC_FILE_NUMBER)->Editor())
+    if (event->type() == QEvent::FocusOut && watched == Item<CColorEdit>(IDC_FILE_NUMBER)->Editor())
         ShowFileNumber();
     return CDialog::eventFilter(watched, event);
 }
@@ -526,7 +524,8 @@ void CRipperDlg::OpenDiscFolder(const std::string& folder) {
 void CRipperDlg::ShowListedDisc() {
     m_titles->Fill(m_catalogue);
     const auto& rows = m_catalogue.Rows();
-    auto ticked = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.checked; });
+    auto ticked =
+        std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.checked; });
     if (ticked == rows.end())
         return;
     const int row = static_cast<int>(ticked - rows.begin());
