@@ -150,9 +150,9 @@ int64_t NowMilliseconds() {
 }
 
 // Lets the window answer the user while the engine converts: pending events are handled every
-// 20 ms, which keeps the window repainting well within 100 ms without costing the engine a
+// 40 ms, which keeps the window repainting within 100 ms without costing the engine a
 // pass through the event loop after every packet.
-constexpr int64_t kPumpIntervalMs = 20;
+constexpr int64_t kPumpIntervalMs = 40;
 
 void PumpWhileConverting(void*) {
     static int64_t last = 0;
