@@ -189,6 +189,10 @@ CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
     m_titles = std::make_unique<CTitleListAdapter>(*Item<CTitleCheckList>(IDC_TITLES));
     m_catalogue.SetSliderListener([this](const SliderState& state) { MoveSlider(state); });
     m_queue.SetProgressCallback(&CRipperDlg::OnEngineProgress, this);
+    m_queue.SetSettingsSaver([this] {
+        if (m_prepared)
+            m_settings.SaveSettings(m_optionFile);
+    });
     engine_set_message_pump(PumpWhileConverting, nullptr);
 }
 
@@ -296,7 +300,7 @@ void CRipperDlg::ShowCombo(SettingsCombo combo) {
 
 void CRipperDlg::OnSettingsCombo(SettingsCombo combo) {
     // The settings of a running queue stay as they are; the combo shows them again.
-    if (m_queueRunning) {
+    if (m_queue.IsRunning()) {
         ShowCombo(combo);
         return;
     }
@@ -308,7 +312,7 @@ void CRipperDlg::OnSettingsCombo(SettingsCombo combo) {
 }
 
 void CRipperDlg::OnChooseFolder() {
-    if (m_queueRunning)
+    if (m_queue.IsRunning())
         return;
     const QString chosen = FileChooser().BrowseForFolder(this, "Select output folder", {});
     if (chosen.isEmpty())
@@ -318,7 +322,7 @@ void CRipperDlg::OnChooseFolder() {
 }
 
 void CRipperDlg::OnFileNumberChanged() {
-    if (m_queueRunning)
+    if (m_queue.IsRunning())
         return;
     m_settings.TypeVideoFileNumber(GetDlgItem(IDC_FILE_NUMBER)->GetWindowText().toStdString());
 }
@@ -429,7 +433,7 @@ bool CRipperDlg::OnTitleListKey(int key) {
     default:
         return false;
     }
-    if (m_queueRunning || count == 0)
+    if (m_queue.IsRunning() || count == 0)
         return true;
     list->SetSelectedRow(row);
     list->EnsureVisible(row);
@@ -450,7 +454,7 @@ LRESULT CRipperDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // While the queue runs, closing asks first; after Yes the queue stops after its row and the
 // window closes once it has unwound.
 void CRipperDlg::OnClose() {
-    if (m_queueRunning) {
+    if (m_queue.IsRunning()) {
         if (!m_parts.prompts->AskYesNo("Converting now, are you sure to cancel?", "Information",
                                        MessageKind::Information))
             return;
@@ -502,20 +506,12 @@ void CRipperDlg::RunCaptionCommand(CaptionCommand command) {
 // --- the disc and the title list -------------------------------------------------------------
 
 void CRipperDlg::OnOpen() {
-    if (m_queueRunning)
-        return;
-    const std::string listed = m_catalogue.DiscLabel();
-    m_catalogue.OpenDisc();
-    if (m_catalogue.DiscLabel() != listed)
+    if (!m_queue.IsRunning() && m_catalogue.OpenDisc() == DiscOpenResult::Opened)
         ShowListedDisc();
 }
 
 void CRipperDlg::OpenDiscFolder(const std::string& folder) {
-    if (m_queueRunning)
-        return;
-    const std::string listed = m_catalogue.DiscLabel();
-    m_catalogue.OpenDiscFolder(folder);
-    if (m_catalogue.DiscLabel() != listed)
+    if (!m_queue.IsRunning() && m_catalogue.OpenDiscFolder(folder) == DiscOpenResult::Opened)
         ShowListedDisc();
 }
 
@@ -558,7 +554,7 @@ void CRipperDlg::OnTitleListClick(NMHDR*, LRESULT*) {
 }
 
 void CRipperDlg::OnRowSelected() {
-    if (m_queueRunning)
+    if (m_queue.IsRunning())
         return;
     const int row = m_titles->CatalogueRowOf(Item<CTitleCheckList>(IDC_TITLES)->GetSelectedRow());
     if (row >= 0)
@@ -574,7 +570,7 @@ void CRipperDlg::MoveSlider(const SliderState& state) {
 }
 
 LRESULT CRipperDlg::OnRangeChanged(WPARAM, LPARAM) {
-    if (m_queueRunning || m_ignoreSlider)
+    if (m_queue.IsRunning() || m_ignoreSlider)
         return 0;
     double low = 0, high = 0;
     Item<CRangeSlider>(IDC_RANGE)->GetSelection(low, high);
@@ -586,12 +582,10 @@ LRESULT CRipperDlg::OnRangeChanged(WPARAM, LPARAM) {
 // --- converting ------------------------------------------------------------------------------
 
 void CRipperDlg::OnStart() {
-    if (m_queueRunning)
+    if (m_queue.IsRunning())
         return;
     m_titles->ReadBack(m_catalogue);
-    m_queueRunning = true;
     m_queue.StartConversion();
-    m_queueRunning = false;
     ShowFileNumber();
     if (m_closeWhenUnwound)
         EndDialog(IDCANCEL);
@@ -641,9 +635,9 @@ void CRipperDlg::OnAbout() {
 
 // The manager copies and deletes movies: never while the queue writes them.
 void CRipperDlg::OnManager() {
-    if (!ManagerMayOpen(m_queueRunning)) {
+    if (!ManagerMayOpen(m_queue.IsRunning())) {
         m_parts.prompts->Show(kManagerRefusedMessage, "Information", MessageKind::Information);
         return;
     }
-    OpenPspMovieManager(this, m_settings.outputFolder, m_queueRunning);
+    OpenPspMovieManager(this, m_settings.outputFolder, m_queue.IsRunning());
 }

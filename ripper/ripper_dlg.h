@@ -99,7 +99,7 @@ public:
     const CTitleListAdapter& TitleList() const { return *m_titles; }
     CProgressWnd* ProgressWindow() const { return m_progress; }
     // True from the start of a conversion until its queue has unwound.
-    bool QueueRunning() const { return m_queueRunning; }
+    bool QueueRunning() const { return m_queue.IsRunning(); }
 
     enum class CaptionCommand { About, Minimise, Close };
     void RunCaptionCommand(CaptionCommand command);
@@ -182,6 +182,5 @@ private:
     CProgressWnd* m_progress = nullptr;
     CLoadingWnd* m_loading = nullptr;
     bool m_ignoreSlider = false;
-    bool m_queueRunning = false;
     bool m_closeWhenUnwound = false;
 };

@@ -71,10 +71,12 @@ void CTitleListAdapter::ReadBack(CTitleCatalogue& catalogue) const {
     const int rows = std::min(RowCount(), catalogue.RowCount());
     for (int r = 0; r < rows; ++r) {
         const CGridRowInfo& shown = *m_nodes[static_cast<size_t>(r)]->info;
-        CTreeGridRowInfo& row = catalogue.Row(r);
-        row.checked = shown.checked ? 1 : 0;
-        for (int column : {kAudioColumn, kSubtitleColumn})
-            row.texts[column] = shown.CellText(column + 1);
+        catalogue.Row(r).checked = shown.checked ? 1 : 0;
+        for (int column : {kAudioColumn, kSubtitleColumn}) {
+            const auto picked = shown.picked.find(column);
+            if (picked != shown.picked.end())
+                catalogue.OnChoicePicked(r, column, picked->second);
+        }
     }
 }
 

@@ -175,7 +175,12 @@ void CTreeGridCtrl::OpenChoiceEditor(CTreeGridNode* node, int column) {
     m_editor = new CCstmComboBox(this, kChoiceEditorId, cell, node->info->ChoicesOf(column),
                                  node->info->CellText(column),
                                  [this, node, column](const std::optional<std::string>& text) {
+                                     // Two choices may read alike: the entry is kept too.
+                                     const int entry =
+                                         m_editor ? m_editor->Session().Selected() : -1;
                                      m_editor = nullptr;
+                                     if (text && entry >= 0)
+                                         node->info->picked[column - 1] = entry;
                                      OnEndEdit(node, column, text);
                                  });
 }

@@ -4,6 +4,7 @@
 //
 //   ripper_window_bench DISC [--max-ratio R] [--max-open-ms M]
 //   (exit status 1 when a figure is above its limit)
+#include "bench/ripper/cpu_time.h"
 #include "disc/dvd_source.h"
 #include "platform/shutdown_service.h"
 #include "platform/ui/resources.h"
@@ -54,12 +55,6 @@ class NoShutdown : public IShutdownService {
 public:
     bool PowerOff() override { return false; }
 };
-
-double ProcessorSeconds(const std::function<void()>& work) {
-    const std::clock_t start = std::clock();
-    work();
-    return static_cast<double>(std::clock() - start) / CLOCKS_PER_SEC;
-}
 
 } // namespace
 
@@ -112,24 +107,20 @@ int main(int argc, char** argv) {
     const std::string out = UserDataFolder() + "/bench/";
     RipRequest request;
     request.disc = disc;
+    request.out = out + "command/";
     std::ostringstream quiet;
-    double windowSeconds = 1e9, commandSeconds = 1e9;
-    for (int round = 0; round < 5; ++round) {
-        request.out = out + "command/";
-        commandSeconds = std::min(commandSeconds, ProcessorSeconds([&] {
-                                      if (RunRip(request, quiet, quiet) != 0)
-                                          std::fprintf(stderr, "dravik --rip failed\n");
-                                  }));
-        windowSeconds =
-            std::min(windowSeconds, ProcessorSeconds([&] {
-                         window.GetDlgItem(CRipperDlg::IDC_START)->NotifyParent(BN_CLICKED);
-                     }));
-        if (prompts.last.find("Conversion Finished") == std::string::npos)
-            std::fprintf(stderr, "the window's rip did not finish: %s\n", prompts.last.c_str());
-    }
-    const double ratio = windowSeconds / commandSeconds;
-    std::printf("processor time of the rip: window %.2f s, dravik --rip %.2f s, ratio %.3f "
-                "(limit %.2f)\n",
-                windowSeconds, commandSeconds, ratio, maxRatio);
-    return ratio <= maxRatio && openMs <= maxOpenMs ? 0 : 1;
+    const auto throughTheWindow = [&] {
+        const double seconds = CpuSecondsOf(
+            [&] { window.GetDlgItem(CRipperDlg::IDC_START)->NotifyParent(BN_CLICKED); });
+        return prompts.last.find("Conversion Finished") == std::string::npos ? -1 : seconds;
+    };
+    const auto fromTheCommand = [&] {
+        int status = 1;
+        const double seconds = CpuSecondsOf([&] { status = RunRip(request, quiet, quiet); });
+        return status == 0 ? seconds : -1;
+    };
+    const CpuComparison comparison = CompareCpuTime(throughTheWindow, fromTheCommand, 5);
+    const bool within =
+        ReportCpuRatio("rip through the window / dravik --rip", comparison, maxRatio);
+    return within && openMs <= maxOpenMs ? 0 : 1;
 }
