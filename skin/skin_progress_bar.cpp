@@ -18,7 +18,8 @@ CSkinProgressBar::CSkinProgressBar(CWnd* placeholder, int maximum, int bitmapId)
     SetTimer(kFollowTimer, kFollowMs);
 }
 
-// The bitmap is stretched to the inner height and cut into nine pieces; pure green, our
+// The bitmap is stretched to the inner height (without blending, so the see-through green
+// leaves no fringe) and cut into nine pieces; pure green, our
 // see-through colour, shows what lies under a piece.
 void CSkinProgressBar::BuildPieces(int bitmapId) {
     const QImage bitmap = LoadBitmapImage(bitmapId);
@@ -27,7 +28,7 @@ void CSkinProgressBar::BuildPieces(int bitmapId) {
     if (bitmap.isNull() || pieceWidth <= 0)
         return;
     const QImage stretched =
-        bitmap.scaled(bitmap.width(), innerHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        bitmap.scaled(bitmap.width(), innerHeight, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     m_pieces.Create(pieceWidth, innerHeight);
     m_pieces.Add(stretched.copy(0, 0, pieceWidth * 9, innerHeight), kSeeThroughColour);
 }

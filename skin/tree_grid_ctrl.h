@@ -4,6 +4,7 @@
 #include "skin/skin_list_view.h"
 #include "skin/tree_grid_model.h"
 
+#include <QPointer>
 #include <optional>
 #include <string>
 
@@ -94,5 +95,5 @@ private:
     int m_iconWidth = 16;
     int m_iconHeight = 16;
     int m_focusedColumn = 0;
-    CCstmComboBox* m_editor = nullptr;
+    QPointer<CCstmComboBox> m_editor; // cleared when the editor goes, however it goes
 };
