@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr QSize kSize(440, 250);
+constexpr QSize kSize(440, 280);
 
 const char* const kLibraries[] = {
     "FFmpeg libraries (libavcodec, libavformat, libavutil,",
@@ -29,14 +29,15 @@ CAboutDlg::CAboutDlg(QWidget* owner) : CDialog(owner) {
     setFont(SkinFont(12, false));
     setWindowTitle("About Quarnel");
     ControlTable::Create(
-        this,
-        {
-            Control<CSkinLabel>(IDC_CAPTION, "About Quarnel", QRect(4, 5, 200, 16)),
-            Control<CSkinLabel>(IDC_TEXT, AboutText(), QRect(20, 44, kSize.width() - 40, 150)),
-            Control<CSkinButton>(IDOK, "OK",
-                                 QRect((kSize.width() - 70) / 2, kSize.height() - 36, 70, 20)),
-            Control<CSkinButton>(IDC_CLOSE, {}, QRect(kSize.width() - 32, 5, 18, 18)),
-        });
+        this, {
+                  Control<CSkinLabel>(IDC_CAPTION, "About Quarnel", QRect(4, 5, 200, 16)),
+                  Control<CSkinLabel>(IDC_TEXT, {}, QRect(20, 44, kSize.width() - 40, 190)),
+                  Control<CSkinButton>(
+                      IDOK, "OK", QRect((kSize.width() - 70) / 2, kSize.height() - 36, 70, 20)),
+                  Control<CSkinButton>(IDC_CLOSE, {}, QRect(kSize.width() - 32, 5, 18, 18)),
+              });
+    // Longer than a control table's text may be.
+    GetDlgItem(IDC_TEXT)->SetWindowText(AboutText());
     setFixedSize(kSize);
     SetDragMode(DragMode::Anywhere);
 }

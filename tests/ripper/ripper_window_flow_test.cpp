@@ -13,6 +13,7 @@
 #include "skin/range_slider.h"
 #include "skin/skin_button.h"
 #include "skin/skin_combo_box.h"
+#include "skin/skin_label.h"
 #include "skin/skin_progress_bar.h"
 #include "skin/skin_table.h"
 #include "skin/title_check_list.h"
@@ -399,6 +400,8 @@ TEST_F(RipperWindowFlowTest, CaptionMenuCommandsAndTheAboutText) {
         << about.toStdString();
     for (const char* library : {"FFmpeg", "libdvdread", "libjpeg", "Qt 6", "SDL 2"})
         EXPECT_TRUE(about.contains(library)) << library;
+    CAboutDlg dialog(window.get());
+    EXPECT_EQ(dialog.Item<CSkinLabel>(CAboutDlg::IDC_TEXT)->Text(), about) << "shown whole";
     window->show();
     window->RunCaptionCommand(D::CaptionCommand::Minimise);
     EXPECT_TRUE(window->isMinimized());

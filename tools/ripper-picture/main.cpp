@@ -3,7 +3,8 @@
 // real disc.
 //
 //   ripper-picture OUTPUT.png             the idle window
-//   ripper-picture --states FOLDER DISC   FOLDER/idle.png, disc.png (DISC opened, a title
+//   ripper-picture --states FOLDER DISC   FOLDER/idle.png, about.png, disc.png (DISC opened, a
+//   title
 //                                         open, the audio choice editor open), progress.png
 //                                         (the progress window mid-rip) and finished.png
 
@@ -13,6 +14,7 @@
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window_system.h"
+#include "ripper/about_dlg.h"
 #include "ripper/progress_wnd.h"
 #include "ripper/ripper_dlg.h"
 #include "skin/cstm_combo_box.h"
@@ -142,9 +144,24 @@ bool PicturesOfARip(CRipperDlg& window, const QString& progressPath, const QStri
     return progressSaved && finishSaved;
 }
 
+// The About window over the main window, opened from the caption band's menu.
+bool PictureOfAbout(CRipperDlg& window, const QString& path) {
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* about = dynamic_cast<CAboutDlg*>(QApplication::activeModalWidget())) {
+            PumpMessages();
+            saved = Save(ShapedPicture(window, {about}), path);
+            about->EndDialog(IDOK);
+        }
+    });
+    window.RunCaptionCommand(CRipperDlg::CaptionCommand::About);
+    return saved;
+}
+
 int WriteStates(CRipperDlg& window, const QString& folder, const QString& disc) {
     std::filesystem::create_directories(folder.toStdString());
-    if (!Save(ShapedPicture(window), folder + "/idle.png"))
+    if (!Save(ShapedPicture(window), folder + "/idle.png") ||
+        !PictureOfAbout(window, folder + "/about.png"))
         return 1;
     if (!PictureOfTheOpenedDisc(window, disc, folder + "/disc.png"))
         return 1;
