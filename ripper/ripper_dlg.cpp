@@ -33,6 +33,7 @@
 #include "skin/title_check_list.h"
 #include "skin/transparent_static.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
@@ -40,7 +41,6 @@
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <chrono>
 
 namespace {
 
@@ -142,24 +142,16 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// The queue's clock: milliseconds of the steady clock.
-int64_t NowMilliseconds() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 // Lets the window answer the user while the engine converts: pending events are handled every
 // 40 ms, which keeps the window repainting within 100 ms without costing the engine a
 // pass through the event loop after every packet.
 constexpr int64_t kPumpIntervalMs = 40;
 
 void PumpWhileConverting(void*) {
-    static int64_t last = 0;
-    const int64_t now = NowMilliseconds();
-    if (now - last < kPumpIntervalMs)
+    static QElapsedTimer sinceLastPump;
+    if (sinceLastPump.isValid() && sinceLastPump.elapsed() < kPumpIntervalMs)
         return;
-    last = now;
+    sinceLastPump.start();
     PumpMessages();
 }
 
@@ -615,8 +607,8 @@ void CRipperDlg::OnEngineProgress(const EngineProgress* progress, void* context)
 void CRipperDlg::ShowProgress(int64_t framesDone) {
     if (!m_progress)
         return;
-    const ProgressFigures figures = ProgressFiguresFor(
-        framesDone, m_queue.RowFrameTotal(), NowMilliseconds() - m_queue.RowStartMilliseconds());
+    const ProgressFigures figures =
+        ProgressFiguresFor(framesDone, m_queue.RowFrameTotal(), m_queue.RowElapsedMilliseconds());
     m_progress->Update(figures.barPosition, figures.text);
 }
 
