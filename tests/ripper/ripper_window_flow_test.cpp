@@ -4,12 +4,14 @@
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/virtual_keys.h"
+#include "platform/ui/window_system.h"
 #include "pspmanager/manager_launch.h"
 #include "ripper/about_dlg.h"
 #include "ripper/progress_wnd.h"
 #include "ripper/ripper_dlg.h"
 #include "ripper/version_text.h"
 #include "skin/color_edit.h"
+#include "skin/cstm_combo_box.h"
 #include "skin/range_slider.h"
 #include "skin/skin_button.h"
 #include "skin/skin_combo_box.h"
@@ -216,6 +218,26 @@ TEST_F(RipperWindowFlowTest, FileNumberTakesTypedNumbersInRangeAndShowsTheOneInF
         QCoreApplication::sendEvent(edit->Editor(), &left);
         EXPECT_EQ(edit->Editor()->text(), QString::number(c.number));
     }
+}
+
+TEST_F(RipperWindowFlowTest, TheSecondOfTwoAudioTracksWithOneNameIsTheOneConverted) {
+    library.sets = {{FakeTitle{60, {}, {"English", "English", "French"}, {}}}};
+    OpenDisc(DiscFolder());
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    List()->SetFocus();
+    QTest::mouseClick(List(), Qt::LeftButton, Qt::NoModifier, List()->GetCellRect(0, 2).center());
+    CCstmComboBox* editor = List()->ChoiceEditor();
+    ASSERT_NE(editor, nullptr);
+    CPopupListCtrl* popup = editor->PopupList();
+    QTest::mouseClick(popup, Qt::LeftButton, Qt::NoModifier,
+                      QPoint(10, popup->RowHeight() + popup->RowHeight() / 2)); // the second
+    QTest::mouseClick(window->Item<CColorEdit>(D::IDC_FILE_NUMBER)->Editor(), Qt::LeftButton);
+    PumpMessages();
+    ASSERT_FALSE(List()->IsEditing());
+    Click(D::IDC_START);
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{kFinished});
+    EXPECT_EQ(window->Catalogue().Rows()[0].item->audio, 1);
 }
 
 TEST_F(RipperWindowFlowTest, StartWithNothingTickedDoesNothing) {
