@@ -189,6 +189,9 @@ CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
 }
 
 CRipperDlg::~CRipperDlg() {
+    // The engine keeps its callback and pump for the process; neither may reach this window
+    // once it is gone.
+    m_parts.engine->SetProgressCallback(nullptr, nullptr);
     engine_set_message_pump(nullptr, nullptr);
     if (m_prepared)
         m_settings.SaveSettings(m_optionFile);

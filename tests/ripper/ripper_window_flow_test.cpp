@@ -7,6 +7,7 @@
 #include "platform/ui/window_system.h"
 #include "pspmanager/manager_launch.h"
 #include "ripper/about_dlg.h"
+#include "ripper/loading_wnd.h"
 #include "ripper/progress_wnd.h"
 #include "ripper/ripper_dlg.h"
 #include "ripper/version_text.h"
@@ -132,6 +133,10 @@ TEST_F(RipperWindowFlowTest, OpeningFillsTheListWithClosedTitlesAndTheSlider) {
     EXPECT_EQ(title->children[1]->info->image, CTitleCheckList::kIconLeaf);
     EXPECT_EQ(title->info->ChoicesOf(2), (std::vector<std::string>{"English", "French"}));
     EXPECT_EQ(title->info->ChoicesOf(3), (std::vector<std::string>{"Exclude Subtitle", "English"}));
+    // The loading window stood over the window while the disc was read, and is gone.
+    const auto* loading = window->findChild<CLoadingWnd*>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_FALSE(loading->isVisible());
     // The longest title is ticked, selected and shown by the slider.
     EXPECT_EQ(List()->GetSelectedRow(), 1);
     double low = 0, high = 0;
