@@ -349,6 +349,24 @@ TEST_F(RipperWindowFlowTest, CancelAsksAndOnlyYesStopsAfterTheRow) {
     EXPECT_FALSE(window->QueueRunning());
 }
 
+TEST_F(RipperWindowFlowTest, ClosingTheProgressWindowCancelsWithoutAskingAndMinimiseGoesDown) {
+    OpenDisc(DiscFolder());
+    TickOnly({0, 3});
+    window->show();
+    engine.duringRun = [&](int run) {
+        if (run != 0)
+            return;
+        window->ProgressWindow()->GetDlgItem(CProgressWnd::IDC_MINIMIZE)->NotifyParent(BN_CLICKED);
+        EXPECT_TRUE(window->isMinimized());
+        window->ProgressWindow()->close();
+        EXPECT_EQ(engine.stops, 1);
+    };
+    Click(D::IDC_START);
+    EXPECT_TRUE(prompts.asked.empty());
+    EXPECT_EQ(engine.Movies(), std::vector<std::string>{"M4V10001.MP4"});
+    EXPECT_TRUE(prompts.shown.empty());
+}
+
 TEST_F(RipperWindowFlowTest, FinishShowsItsMessageAndShutsDownOnceWhenTicked) {
     OpenDisc(DiscFolder());
     TickOnly({0, 3});
