@@ -110,6 +110,7 @@ int main(int argc, char** argv) {
     request.out = out + "command/";
     std::ostringstream quiet;
     const auto throughTheWindow = [&] {
+        prompts.last.clear();
         const double seconds = CpuSecondsOf(
             [&] { window.GetDlgItem(CRipperDlg::IDC_START)->NotifyParent(BN_CLICKED); });
         return prompts.last.find("Conversion Finished") == std::string::npos ? -1 : seconds;
@@ -120,6 +121,8 @@ int main(int argc, char** argv) {
         return status == 0 ? seconds : -1;
     };
     const CpuComparison comparison = CompareCpuTime(throughTheWindow, fromTheCommand, 5);
+    std::printf("processor time of the rip: window %.2f s, dravik --rip %.2f s\n", comparison.first,
+                comparison.second);
     const bool within =
         ReportCpuRatio("rip through the window / dravik --rip", comparison, maxRatio);
     return within && openMs <= maxOpenMs ? 0 : 1;
