@@ -152,6 +152,7 @@ bool CPreviewPlayer::DecodeNext() {
     }
     m_pending = true;
     m_pendingDrawn = m_source.Draw(m_pixels.data(), m_view.PictureWidth(), m_view.PictureHeight());
+    QueueSound();
     return true;
 }
 
@@ -160,6 +161,12 @@ void CPreviewPlayer::ShowPending() {
     m_view.SetTrackPosition(wholeSeconds(m_seekBase + m_picture.time));
     if (m_pendingDrawn)
         m_view.ShowPicture(m_pixels.data());
+}
+
+// A picture's sound is queued as soon as it is decoded, a picture ahead of showing it: the
+// device then always holds sound to play, and what it holds before it is heard keeps the
+// sound level with the picture.
+void CPreviewPlayer::QueueSound() {
     if (m_soundOpen && m_picture.sampleCount > 0 &&
         m_sound.QueuedMilliseconds() <= kMaxQueuedSoundMs)
         m_sound.Queue(m_picture.samples, static_cast<size_t>(m_picture.sampleCount));

@@ -2,7 +2,7 @@
 // own time has come, counted from the last positioning, so the preview keeps the disc's pace
 // whatever the machine's speed; between pictures the player asks the view to wake it and
 // returns, so nothing spins while it waits. Each picture's sound is queued whole as the
-// picture shows, unless the sound already queued runs well ahead of the pictures.
+// picture is decoded, unless the sound already queued runs well ahead of the pictures.
 #pragma once
 
 #include "ripper/preview_outputs.h"
@@ -56,6 +56,7 @@ private:
     void Resume();
     bool DecodeNext();
     void ShowPending();
+    void QueueSound();
     void PaceFromPending();
     void WakeForPending();
 

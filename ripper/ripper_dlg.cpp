@@ -15,6 +15,7 @@
 #include "ripper/about_dlg.h"
 #include "ripper/engine_runner.h"
 #include "ripper/loading_wnd.h"
+#include "ripper/preview_surface.h"
 #include "ripper/progress_figures.h"
 #include "ripper/progress_wnd.h"
 #include "ripper/rip_settings.h"
@@ -60,7 +61,7 @@ std::vector<ControlEntry> CommandButtons() {
 
 std::vector<ControlEntry> PreviewControls() {
     return {
-        Control<CWnd>(D::IDC_PREVIEW, {}, QRect(47, 113, 350, 176), 0, false),
+        Control<CPreviewSurface>(D::IDC_PREVIEW, {}, QRect(47, 113, 350, 176), 0, false),
         Control<CFadeInPicture>(D::IDC_IDLE_PICTURE, {}, QRect(47, 113, 350, 176)),
         Control<CBitmapSlider>(D::IDC_PREVIEW_POSITION, {}, QRect(47, 293, 345, 15)),
         Control<CRangeSlider>(D::IDC_RANGE, {}, QRect(47, 315, 305, 17)),
@@ -190,6 +191,7 @@ CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
     m_titles = std::make_unique<CTitleListAdapter>(*Item<CTitleCheckList>(IDC_TITLES));
     m_catalogue.SetSliderListener([this](const SliderState& state) { MoveSlider(state); });
     m_queue.SetProgressCallback(&CRipperDlg::OnEngineProgress, this);
+    m_preview = std::make_unique<CPreviewPanel>(PreviewControlsOf(), m_previewSource);
     engine_set_message_pump(PumpWhileConverting, nullptr);
 }
 
@@ -223,6 +225,10 @@ const MessageMap* CRipperDlg::GetMessageMap() const {
                      OnNotifyMessage(IDC_TITLES, NM_DBLCLK, &D::OnTitleListClick),
                      OnMessage(WM_RIPPER_CANCEL, &D::OnRipperCancel),
                      OnRegisteredMessage(CRangeSlider::kRangeChangedMessage, &D::OnRangeChanged),
+                     OnCommand(IDC_PLAY, &D::OnPreviewPlay),
+                     OnCommand(IDC_PAUSE, &D::OnPreviewPause),
+                     OnCommand(IDC_STOP, &D::OnPreviewStop),
+                     OnMessage(WM_HSCROLL, &D::OnPreviewSeek),
                  });
     return &map;
 }
@@ -506,6 +512,7 @@ void CRipperDlg::RunCaptionCommand(CaptionCommand command) {
 void CRipperDlg::OnOpen() {
     if (m_queueRunning)
         return;
+    m_preview->Player().Stop();
     const std::string listed = m_catalogue.DiscLabel();
     m_catalogue.OpenDisc();
     if (m_catalogue.DiscLabel() != listed)
@@ -515,6 +522,7 @@ void CRipperDlg::OnOpen() {
 void CRipperDlg::OpenDiscFolder(const std::string& folder) {
     if (m_queueRunning)
         return;
+    m_preview->Player().Stop();
     const std::string listed = m_catalogue.DiscLabel();
     m_catalogue.OpenDiscFolder(folder);
     if (m_catalogue.DiscLabel() != listed)
@@ -589,6 +597,7 @@ LRESULT CRipperDlg::OnRangeChanged(WPARAM, LPARAM) {
 void CRipperDlg::OnStart() {
     if (m_queueRunning)
         return;
+    m_preview->Player().Stop();
     m_titles->ReadBack(m_catalogue);
     m_queueRunning = true;
     m_queue.StartConversion();
