@@ -28,16 +28,15 @@ const char* const kLibraries[] = {
 CAboutDlg::CAboutDlg(QWidget* owner) : CDialog(owner) {
     setFont(SkinFont(12, false));
     setWindowTitle("About Quarnel");
-    ControlTable::Create(this,
-                         {
-                             Control<CSkinLabel>(IDC_CAPTION, "About Quarnel", QRect(4, 5, 200, 16)),
-                             Control<CSkinLabel>(IDC_TEXT, AboutText(),
-                                                 QRect(20, 44, kSize.width() - 40, 150)),
-                             Control<CSkinButton>(IDOK, "OK", QRect((kSize.width() - 70) / 2,
-                                                                    kSize.height() - 36, 70, 20)),
-                             Control<CSkinButton>(IDC_CLOSE, {},
-                                                  QRect(kSize.width() - 32, 5, 18, 18)),
-                         });
+    ControlTable::Create(
+        this,
+        {
+            Control<CSkinLabel>(IDC_CAPTION, "About Quarnel", QRect(4, 5, 200, 16)),
+            Control<CSkinLabel>(IDC_TEXT, AboutText(), QRect(20, 44, kSize.width() - 40, 150)),
+            Control<CSkinButton>(IDOK, "OK",
+                                 QRect((kSize.width() - 70) / 2, kSize.height() - 36, 70, 20)),
+            Control<CSkinButton>(IDC_CLOSE, {}, QRect(kSize.width() - 32, 5, 18, 18)),
+        });
     setFixedSize(kSize);
     SetDragMode(DragMode::Anywhere);
 }

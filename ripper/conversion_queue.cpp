@@ -4,6 +4,7 @@
 #include "platform/shutdown_service.h"
 #include "platform/volumes.h"
 #include "ripper/engine_job.h"
+#include "ripper/movie_numbers.h"
 #include "ripper/rip_settings.h"
 #include "ripper/ripper_ui.h"
 #include "ripper/title_catalogue.h"
@@ -13,6 +14,7 @@
 #include <climits>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -28,6 +30,8 @@ constexpr const char* kMovieNotWritten =
     "the movie could not be written (is the output disk full?). The unfinished files were "
     "removed.";
 constexpr const char* kNotConverted = "the title could not be read or converted.";
+constexpr const char* kNothingWritten =
+    "nothing could be read from the title, so nothing was written.";
 
 const char* failureReason(int result) {
     return result == ENGINE_RESULT_FAILED ? kMovieNotWritten : kNotConverted;
@@ -44,11 +48,28 @@ std::string numberedName(const std::string& folder, int number, const char* exte
     return folder + name;
 }
 
-// The position of the first choice equal to the cell's text; `current` when none is, 0 when
-// there are no choices.
-int choiceIndex(const std::vector<std::string>& choices, const std::string& text, int current) {
+// A file the engine wrote: the engine may report success for a title it could not read.
+bool holdsData(const std::string& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error) && fs::file_size(path, error) > 0 && !error;
+}
+
+// Removes a file the queue wrote; never a folder of that name.
+void removeFile(const std::string& path) {
+    std::error_code error;
+    if (fs::is_regular_file(fs::symlink_status(path, error)))
+        fs::remove(path, error);
+}
+
+// The entry the user picked when the cell still shows it, else the position of the first
+// choice equal to the cell's text; `current` when none is, 0 when there are no choices.
+int choiceIndex(const std::vector<std::string>& choices, const std::string& text, int picked,
+                int current) {
     if (choices.empty())
         return 0;
+    if (picked >= 0 && picked < static_cast<int>(choices.size()) &&
+        choices[static_cast<size_t>(picked)] == text)
+        return picked;
     auto found = std::find(choices.begin(), choices.end(), text);
     return found == choices.end() ? current : static_cast<int>(found - choices.begin());
 }
@@ -79,7 +100,17 @@ CConversionQueue::CConversionQueue(CTitleCatalogue& catalogue, RipSettings& sett
       m_progress(progress), m_shutdown(shutdown), m_freeBytes(FreeBytes) {}
 
 void CConversionQueue::StartConversion() {
-    if (m_catalogue.RowCount() == 0 || m_converting)
+    if (m_running)
+        return;
+    m_running = true;
+    m_catalogue.SetConverting(true);
+    runQueue();
+    m_catalogue.SetConverting(false);
+    m_running = false;
+}
+
+void CConversionQueue::runQueue() {
+    if (m_catalogue.RowCount() == 0)
         return;
     if (!discStillInPlace())
         return;
@@ -96,35 +127,30 @@ void CConversionQueue::StartConversion() {
     m_converting = true;
     m_cancelled = false;
     m_failed = false;
-    m_catalogue.SetConverting(true);
-    // A row that fails ends the start like a cancel: its number stays for the next start.
-    for (int index = 0; index < m_catalogue.RowCount(); ++index) {
-        const CTreeGridRowInfo& row = m_catalogue.Rows()[static_cast<size_t>(index)];
-        if (row.parent >= 0)
-            continue;
-        if (!convertOrStop(row, -1))
-            break;
-        ++m_settings.videoFileNumber;
-        int position = 0;
-        bool stopped = false;
-        for (int c = index + 1; c < m_catalogue.RowCount(); ++c, ++position) {
-            const CTreeGridRowInfo& chapter = m_catalogue.Rows()[static_cast<size_t>(c)];
-            if (chapter.parent != index)
-                break;
-            if ((stopped = !convertOrStop(chapter, position)))
-                break;
-            ++m_settings.videoFileNumber;
-        }
-        if (stopped)
-            break;
-    }
+    convertTickedRows();
     m_converting = false;
-    m_catalogue.SetConverting(false);
+    if (m_saveSettings)
+        m_saveSettings();
     if (m_cancelled || m_failed)
         return;
     if (m_settings.shutdown)
         m_shutdown.PowerOff();
     m_messages.Show("     Conversion Finished !      ", "Successful", MessageKind::Information);
+}
+
+// Rows in list order: a title row, then its chapter rows, counted from 0. The video file
+// number moves past every row passed, and past a cancelled row whose movie was kept; a row
+// that failed leaves no file and keeps its number for the next start.
+void CConversionQueue::convertTickedRows() {
+    for (int index = 0; index < m_catalogue.RowCount(); ++index) {
+        const CTreeGridRowInfo& row = m_catalogue.Rows()[static_cast<size_t>(index)];
+        int chapterPosition = row.parent < 0 ? -1 : index - row.parent - 1;
+        bool goOn = convertOrStop(row, chapterPosition);
+        bool numberUsed = goOn || holdsData(row.item->outputPath);
+        m_settings.videoFileNumber = row.item->fileNumber + (numberUsed ? 1 : 0);
+        if (!goOn)
+            return;
+    }
 }
 
 // Converts the row when it is ticked; false when the queue must stop (cancelled or failed).
@@ -134,6 +160,10 @@ bool CConversionQueue::convertOrStop(const CTreeGridRowInfo& row, int chapterPos
     if (row.checked && !ConvertRow(row, chapterPosition))
         m_failed = true;
     return !m_cancelled && !m_failed;
+}
+
+int64_t CConversionQueue::RowElapsedMilliseconds() const {
+    return clockMilliseconds() - m_rowStartMs;
 }
 
 void CConversionQueue::OnCancel() {
@@ -203,17 +233,23 @@ bool CConversionQueue::CheckFreeSpace(int requiredMegabytes) {
     return false;
 }
 
+// Numbers already used in the output folder, by earlier rips or by movies copied back from a
+// PSP, are passed over: nothing is overwritten.
 void CConversionQueue::AssignOutputNames() {
+    std::set<int> taken = TakenMovieNumbers(m_settings.outputFolder);
+    int number = m_settings.videoFileNumber;
     for (int k = 0; k < m_catalogue.RowCount(); ++k) {
         CTreeGridRowInfo& row = m_catalogue.Row(k);
         TitleSelection& selection = *row.item;
-        selection.audio =
-            choiceIndex(row.choices[kAudioColumn], row.texts[kAudioColumn], selection.audio);
+        selection.audio = choiceIndex(row.choices[kAudioColumn], row.texts[kAudioColumn],
+                                      row.picked[kAudioColumn], selection.audio);
         selection.subtitle = choiceIndex(row.choices[kSubtitleColumn], row.texts[kSubtitleColumn],
-                                         selection.subtitle);
-        int number = m_settings.videoFileNumber + k;
+                                         row.picked[kSubtitleColumn], selection.subtitle);
+        number = FreeMovieNumber(taken, number);
+        selection.fileNumber = number;
         selection.outputPath = numberedName(m_settings.outputFolder, number, "MP4");
         selection.thumbnailPath = numberedName(m_settings.outputFolder, number, "THM");
+        ++number;
     }
 }
 
@@ -244,42 +280,60 @@ bool CConversionQueue::ConvertRow(const CTreeGridRowInfo& row, int chapterPositi
     m_progress.OpenProgress("Converting " + rowLabel(row, chapterPosition) + " ...");
     m_job.SetProgressCallback(m_progressCallback, m_progressContext);
     int result = m_job.BuildConvertArgs();
-    if (!m_job.SelectionStored()) {
-        failRow(row, chapterPosition, kSelectionNotStored, false);
+    const char* failure = !m_job.SelectionStored()           ? kSelectionNotStored
+                          : !runSucceeded(result)            ? failureReason(result)
+                          : !holdsData(selection.outputPath) ? kNothingWritten
+                                                             : nullptr;
+    if (failure) {
+        failRow(row, chapterPosition, failure, false);
         return false;
     }
-    if (!runSucceeded(result)) {
-        failRow(row, chapterPosition, failureReason(result), false);
+    if (!makeThumbnail(row, chapterPosition))
         return false;
-    }
-
-    std::error_code error;
-    if (!fs::is_regular_file(selection.thumbnailPath, error)) {
-        int seconds = static_cast<int>(row.end - row.start);
-        bool opensItsTitle = chapterPosition <= 0;
-        int offset =
-            seconds > kThumbnailOffsetSeconds && opensItsTitle ? kThumbnailOffsetSeconds : 0;
-        m_job.SetStart(row.start + offset);
-        m_job.BuildThumbnailArgs(selection.thumbnailPath, kThumbnailWidth, kThumbnailHeight);
-        if (!m_job.SelectionStored() || !runSucceeded(m_job.LastResult())) {
-            failRow(row, chapterPosition,
-                    m_job.SelectionStored() ? failureReason(m_job.LastResult())
-                                            : kSelectionNotStored,
-                    true);
-            return false;
-        }
-    }
     m_progress.CloseProgress();
     return true;
 }
 
+// The thumbnail from the first picture of the range, or 30 s into a long title or first
+// chapter. A thumbnail already there is kept. A run stopped by a cancel may leave none: the
+// movie is kept without it.
+bool CConversionQueue::makeThumbnail(const CTreeGridRowInfo& row, int chapterPosition) {
+    const std::string& path = row.item->thumbnailPath;
+    std::error_code error;
+    if (fs::is_regular_file(path, error))
+        return true;
+    int seconds = static_cast<int>(row.end - row.start);
+    bool opensItsTitle = chapterPosition <= 0;
+    int offset = seconds > kThumbnailOffsetSeconds && opensItsTitle ? kThumbnailOffsetSeconds : 0;
+    m_job.SetStart(row.start + offset);
+    // The picture's single frame against the movie's total would set the figures back to 0 %.
+    m_job.SetProgressCallback(nullptr, nullptr);
+    m_job.BuildThumbnailArgs(path, kThumbnailWidth, kThumbnailHeight);
+    int result = m_job.LastResult();
+    if (result == ENGINE_RESULT_STOPPED && !holdsData(path)) {
+        removeFile(path);
+        return true;
+    }
+    const char* failure = !m_job.SelectionStored() ? kSelectionNotStored
+                          : !runSucceeded(result)  ? failureReason(result)
+                          : !holdsData(path)       ? kNothingWritten
+                                                   : nullptr;
+    if (failure) {
+        failRow(row, chapterPosition, failure, true);
+        return false;
+    }
+    return true;
+}
+
+// The row's unusable files go. After a cancel the user knows why the row ended: no message.
 void CConversionQueue::failRow(const CTreeGridRowInfo& row, int chapterPosition,
                                const std::string& reason, bool removeThumbnail) {
-    std::error_code ignored;
-    fs::remove(row.item->outputPath, ignored);
+    removeFile(row.item->outputPath);
     if (removeThumbnail)
-        fs::remove(row.item->thumbnailPath, ignored);
+        removeFile(row.item->thumbnailPath);
     m_progress.CloseProgress();
+    if (m_cancelled)
+        return;
     m_messages.Show("Converting " + rowLabel(row, chapterPosition) + " failed: " + reason, "Error",
                     MessageKind::Error);
 }

@@ -28,11 +28,15 @@ public:
         m_progressCallback = callback;
         m_progressContext = context;
     }
+    // Called once the rows are done (converted, cancelled or failed), before any power-off:
+    // keeps the grown video file number should the program not end normally.
+    void SetSettingsSaver(std::function<void()> save) { m_saveSettings = std::move(save); }
     // Where free space is read; the volume's by default.
     void SetFreeSpaceReader(std::function<std::optional<uint64_t>(const std::string&)> reader) {
         m_freeBytes = std::move(reader);
     }
 
+    // Does nothing while a start runs: the engine's message pump may deliver a second one.
     void StartConversion();
     // WM_RIPPER_CANCEL: stop after the current row.
     void OnCancel();
@@ -40,10 +44,16 @@ public:
     void AssignOutputNames();
     int EstimateRequiredSpace() const;
     bool CheckFreeSpace(int requiredMegabytes);
-    // Converts a row and makes its thumbnail. False when it failed: the failure was shown,
-    // and the row's movie and the thumbnail made for it were removed.
+    // Converts a row and makes its thumbnail. False when it failed: the failure was shown
+    // (unless the row was cancelled), and the row's movie and the thumbnail made for it were
+    // removed. A movie or thumbnail the engine left empty is a failure.
     bool ConvertRow(const CTreeGridRowInfo& row, int chapterPosition);
 
+    // True from the start of StartConversion to its end, the thumbnail made after a cancel
+    // and the messages included. While it holds, nothing may open a disc, start, or change
+    // the settings, the output folder or the file number.
+    bool IsRunning() const { return m_running; }
+    // The converting flag: set while rows are converted, cleared at once by a cancel.
     bool IsConverting() const { return m_converting; }
     bool WasCancelled() const { return m_cancelled; }
     // Whether the last start ended at a row that failed.
@@ -51,12 +61,17 @@ public:
     // Frames of the row being converted and the clock (ms) at its start.
     int64_t RowFrameTotal() const { return m_rowFrames; }
     int64_t RowStartMilliseconds() const { return m_rowStartMs; }
+    // The time since the row being converted started, in ms.
+    int64_t RowElapsedMilliseconds() const;
 
 private:
+    void runQueue();
+    void convertTickedRows();
     bool discStillInPlace();
     bool anyRowTicked() const;
     bool prepareOutputFolder();
     bool convertOrStop(const CTreeGridRowInfo& row, int chapterPosition);
+    bool makeThumbnail(const CTreeGridRowInfo& row, int chapterPosition);
     void failRow(const CTreeGridRowInfo& row, int chapterPosition, const std::string& reason,
                  bool removeThumbnail);
 
@@ -67,9 +82,11 @@ private:
     IProgressView& m_progress;
     IShutdownService& m_shutdown;
     std::function<void()> m_stopPreview;
+    std::function<void()> m_saveSettings;
     std::function<std::optional<uint64_t>(const std::string&)> m_freeBytes;
     void (*m_progressCallback)(const struct EngineProgress*, void*) = nullptr;
     void* m_progressContext = nullptr;
+    bool m_running = false;
     bool m_converting = false;
     bool m_cancelled = false;
     bool m_failed = false;

@@ -81,6 +81,8 @@ std::string CEngineJob::titleText() const {
 }
 
 int CEngineJob::BuildConvertArgs() {
+    if (m_running)
+        return ENGINE_RESULT_NO_FILES;
     const std::string& input = WriteSourceSelection();
     m_arguments.Clear();
     m_arguments.AddOption("-i", input);
@@ -106,6 +108,8 @@ int CEngineJob::BuildConvertArgs() {
 }
 
 bool CEngineJob::BuildThumbnailArgs(const std::string& thumbnailPath, int width, int height) {
+    if (m_running)
+        return false;
     const std::string& input = WriteSourceSelection();
     m_arguments.Clear();
     m_arguments.AddOption("-i", input);
@@ -121,7 +125,10 @@ bool CEngineJob::BuildThumbnailArgs(const std::string& thumbnailPath, int width,
 }
 
 int CEngineJob::runEngine() {
-    m_lastResult = m_selectionStored ? m_engine.Run(m_arguments.Count(), m_arguments.Argv())
-                                     : ENGINE_RESULT_NO_FILES;
+    if (!m_selectionStored)
+        return m_lastResult = ENGINE_RESULT_NO_FILES;
+    m_running = true;
+    m_lastResult = m_engine.Run(m_arguments.Count(), m_arguments.Argv());
+    m_running = false;
     return m_lastResult;
 }

@@ -47,12 +47,14 @@ public:
 
     // The movie run; returns the engine's result. When the selection cannot be stored the
     // engine is not run (it would read an earlier selection) and the result is
-    // ENGINE_RESULT_NO_FILES.
+    // ENGINE_RESULT_NO_FILES. The engine is not reentrant: a run asked for from inside a run
+    // (through its message pump) is refused at once, with nothing changed.
     int BuildConvertArgs();
     // The thumbnail run (a JPEG of width x height); true when the engine's result is not 0.
     // LastResult() holds the result itself.
     bool BuildThumbnailArgs(const std::string& thumbnailPath, int width, int height);
     int LastResult() const { return m_lastResult; }
+    bool IsRunning() const { return m_running; }
 
     // Recreates the placeholder and, when that worked, writes the selection for the DVD
     // source. Returns the placeholder path; SelectionStored() tells whether every entry was
@@ -91,5 +93,6 @@ private:
     int m_synth = 0;
     CArgVector m_arguments;
     bool m_selectionStored = false;
+    bool m_running = false;
     int m_lastResult = ENGINE_RESULT_NO_FILES;
 };

@@ -16,9 +16,8 @@ constexpr QSize kSize(320, 64);
 CLoadingWnd::CLoadingWnd(CWnd* owner) : CDialog(owner), m_owner(owner) {
     setFont(SkinFont(12, false));
     setWindowTitle("Loading");
-    ControlTable::Create(this, {Control<CSkinLabel>(IDC_TEXT, kText, QRect(0, 24, kSize.width(),
-                                                                          20),
-                                                    SS_CENTER)});
+    ControlTable::Create(
+        this, {Control<CSkinLabel>(IDC_TEXT, kText, QRect(0, 24, kSize.width(), 20), SS_CENTER)});
     setFixedSize(kSize);
     setWindowModality(Qt::WindowModal);
 }

@@ -6,6 +6,7 @@
 #include "platform/shutdown_service.h"
 #include "ripper/conversion_queue.h"
 #include "ripper/engine_job.h"
+#include "ripper/progress_figures.h"
 #include "ripper/rip_settings.h"
 #include "ripper/ripper_ui.h"
 #include "ripper/title_catalogue.h"
@@ -78,15 +79,20 @@ struct ProgressContext {
     CConversionQueue* queue;
 };
 
-// A SIGINT or SIGTERM has stopped the engine's run (which finishes its movie); the queue
-// stops after that row, as after Cancel in the progress window.
 void printProgress(const EngineProgress* progress, void* context) {
+    auto* target = static_cast<ProgressContext*>(context);
+    const CConversionQueue& queue = *target->queue;
+    ProgressFigures figures = ProgressFiguresFor(progress->frame_number, queue.RowFrameTotal(),
+                                                 queue.RowElapsedMilliseconds());
+    target->ui->Out() << "\r  " << figures.text << ", " << progress->size_kb << " kB" << std::flush;
+}
+
+// Runs after every packet. A SIGINT or SIGTERM has stopped the engine's run (which finishes
+// its movie); the queue stops after that row, as after Cancel in the progress window.
+void stopOnSignal(void* context) {
     auto* target = static_cast<ProgressContext*>(context);
     if (engine_stop_signal_received() && !target->queue->WasCancelled())
         target->queue->OnCancel();
-    target->ui->Out() << "\r  frame " << progress->frame_number << " of "
-                      << target->queue->RowFrameTotal() << ", " << progress->size_kb << " kB"
-                      << std::flush;
 }
 
 std::vector<int> titleRows(const CTitleCatalogue& catalogue) {
@@ -138,6 +144,21 @@ void saveVideoFileNumber(int number) {
     stored.LoadSettings(OptionFilePath());
     stored.videoFileNumber = number;
     stored.SaveSettings(OptionFilePath());
+}
+
+// Prints which ticked rows became movies; true when all of them did.
+bool reportRows(const CTitleCatalogue& catalogue, std::ostream& out) {
+    bool allWritten = true;
+    for (const CTreeGridRowInfo& row : catalogue.Rows()) {
+        if (!row.checked || row.item->outputPath.empty()) // refused before naming
+            continue;
+        std::error_code error;
+        bool written = fs::is_regular_file(row.item->outputPath, error) &&
+                       fs::file_size(row.item->outputPath, error) > 0;
+        out << (written ? "wrote " : "did not write ") << row.item->outputPath << "\n";
+        allWritten = allWritten && written;
+    }
+    return allWritten;
 }
 
 } // namespace
@@ -223,6 +244,8 @@ int RunRip(const RipRequest& request, std::ostream& out, std::ostream& err) {
     CConversionQueue queue(catalogue, settings, job, ui, ui, ui);
     ProgressContext progress{&ui, &queue};
     queue.SetProgressCallback(printProgress, &progress);
+    // Kept however the rows end: a stopped or failed rip still used the numbers before it.
+    queue.SetSettingsSaver([&settings] { saveVideoFileNumber(settings.videoFileNumber); });
 
     catalogue.OpenDiscFolder(fs::absolute(request.disc, ignored).string());
     if (catalogue.RowCount() == 0) {
@@ -231,19 +254,14 @@ int RunRip(const RipRequest& request, std::ostream& out, std::ostream& err) {
     }
     if (!tickRows(catalogue, request, err))
         return 1;
+    engine_set_message_pump(stopOnSignal, &progress);
     queue.StartConversion();
-    if (!ui.Finished())
+    engine_set_message_pump(nullptr, nullptr);
+    engine_set_progress_callback(nullptr, nullptr);
+    bool allWritten = reportRows(catalogue, out);
+    if (queue.WasCancelled()) {
+        err << "dravik: stopped by a signal; the row being written was ended\n";
         return 1;
-    saveVideoFileNumber(settings.videoFileNumber);
-
-    bool allWritten = true;
-    for (const CTreeGridRowInfo& row : catalogue.Rows()) {
-        if (!row.checked)
-            continue;
-        bool written = fs::is_regular_file(row.item->outputPath, ignored) &&
-                       fs::file_size(row.item->outputPath, ignored) > 0;
-        out << (written ? "wrote " : "could not write ") << row.item->outputPath << "\n";
-        allWritten = allWritten && written;
     }
-    return allWritten ? 0 : 1;
+    return ui.Finished() && allWritten ? 0 : 1;
 }

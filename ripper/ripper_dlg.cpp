@@ -1,15 +1,15 @@
 #include "ripper/ripper_dlg.h"
 
+#include "platform/placeholder.h"
 #include "platform/program_folder.h"
 #include "platform/registry.h"
+#include "platform/shutdown_service.h"
 #include "platform/ui/control_table.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/virtual_keys.h"
-#include "platform/placeholder.h"
-#include "platform/shutdown_service.h"
 #include "platform/ui/window_system.h"
 #include "pspmanager/manager_launch.h"
 #include "ripper/about_dlg.h"
@@ -151,9 +151,9 @@ int64_t NowMilliseconds() {
 }
 
 // Lets the window answer the user while the engine converts: pending events are handled every
-// 20 ms, which keeps the window repainting well within 100 ms without costing the engine a
+// 40 ms, which keeps the window repainting within 100 ms without costing the engine a
 // pass through the event loop after every packet.
-constexpr int64_t kPumpIntervalMs = 20;
+constexpr int64_t kPumpIntervalMs = 40;
 
 void PumpWhileConverting(void*) {
     static int64_t last = 0;
@@ -175,12 +175,11 @@ template <class Own, class Part> Part* Chosen(Part* given, std::unique_ptr<Part>
 } // namespace
 
 CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
-    : CDialog(parent),
-      m_parts{Chosen<CVorbisfileDiscLibrary>(parts.library, m_ownLibrary),
-              Chosen<CLinkedEngine>(parts.engine, m_ownEngine),
-              parts.shutdown ? parts.shutdown
-                             : (m_ownShutdown = MakeSystemShutdownService()).get(),
-              parts.prompts ? parts.prompts : &m_ownPrompts},
+    : CDialog(parent), m_parts{Chosen<CVorbisfileDiscLibrary>(parts.library, m_ownLibrary),
+                               Chosen<CLinkedEngine>(parts.engine, m_ownEngine),
+                               parts.shutdown ? parts.shutdown
+                                              : (m_ownShutdown = MakeSystemShutdownService()).get(),
+                               parts.prompts ? parts.prompts : &m_ownPrompts},
       m_registry(CRegistry::CurrentUser()), m_job(*m_parts.engine, m_registry, PlaceholderPath()),
       m_catalogue(*m_parts.library, *m_parts.prompts, *this),
       m_queue(m_catalogue, m_settings, m_job, *m_parts.prompts, *this, *m_parts.shutdown) {
@@ -192,6 +191,10 @@ CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
     m_catalogue.SetSliderListener([this](const SliderState& state) { MoveSlider(state); });
     m_queue.SetProgressCallback(&CRipperDlg::OnEngineProgress, this);
     m_preview = std::make_unique<CPreviewPanel>(PreviewControlsOf(), m_previewSource);
+    m_queue.SetSettingsSaver([this] {
+        if (m_prepared)
+            m_settings.SaveSettings(m_optionFile);
+    });
     engine_set_message_pump(PumpWhileConverting, nullptr);
 }
 
@@ -303,7 +306,7 @@ void CRipperDlg::ShowCombo(SettingsCombo combo) {
 
 void CRipperDlg::OnSettingsCombo(SettingsCombo combo) {
     // The settings of a running queue stay as they are; the combo shows them again.
-    if (m_queueRunning) {
+    if (m_queue.IsRunning()) {
         ShowCombo(combo);
         return;
     }
@@ -315,7 +318,7 @@ void CRipperDlg::OnSettingsCombo(SettingsCombo combo) {
 }
 
 void CRipperDlg::OnChooseFolder() {
-    if (m_queueRunning)
+    if (m_queue.IsRunning())
         return;
     const QString chosen = FileChooser().BrowseForFolder(this, "Select output folder", {});
     if (chosen.isEmpty())
@@ -325,7 +328,7 @@ void CRipperDlg::OnChooseFolder() {
 }
 
 void CRipperDlg::OnFileNumberChanged() {
-    if (m_queueRunning)
+    if (m_queue.IsRunning())
         return;
     m_settings.TypeVideoFileNumber(GetDlgItem(IDC_FILE_NUMBER)->GetWindowText().toStdString());
 }
@@ -336,8 +339,7 @@ void CRipperDlg::ShowFileNumber() {
 
 // The file number box shows the number in force once the user leaves it.
 bool CRipperDlg::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusOut &&
-        watched == Item<CColorEdit>(IDC_FILE_NUMBER)->Editor())
+    if (event->type() == QEvent::FocusOut && watched == Item<CColorEdit>(IDC_FILE_NUMBER)->Editor())
         ShowFileNumber();
     return CDialog::eventFilter(watched, event);
 }
@@ -437,7 +439,7 @@ bool CRipperDlg::OnTitleListKey(int key) {
     default:
         return false;
     }
-    if (m_queueRunning || count == 0)
+    if (m_queue.IsRunning() || count == 0)
         return true;
     list->SetSelectedRow(row);
     list->EnsureVisible(row);
@@ -458,7 +460,7 @@ LRESULT CRipperDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // While the queue runs, closing asks first; after Yes the queue stops after its row and the
 // window closes once it has unwound.
 void CRipperDlg::OnClose() {
-    if (m_queueRunning) {
+    if (m_queue.IsRunning()) {
         if (!m_parts.prompts->AskYesNo("Converting now, are you sure to cancel?", "Information",
                                        MessageKind::Information))
             return;
@@ -510,22 +512,18 @@ void CRipperDlg::RunCaptionCommand(CaptionCommand command) {
 // --- the disc and the title list -------------------------------------------------------------
 
 void CRipperDlg::OnOpen() {
-    if (m_queueRunning)
+    if (m_queue.IsRunning())
         return;
     m_preview->Player().Stop();
-    const std::string listed = m_catalogue.DiscLabel();
-    m_catalogue.OpenDisc();
-    if (m_catalogue.DiscLabel() != listed)
+    if (m_catalogue.OpenDisc() == DiscOpenResult::Opened)
         ShowListedDisc();
 }
 
 void CRipperDlg::OpenDiscFolder(const std::string& folder) {
-    if (m_queueRunning)
+    if (m_queue.IsRunning())
         return;
     m_preview->Player().Stop();
-    const std::string listed = m_catalogue.DiscLabel();
-    m_catalogue.OpenDiscFolder(folder);
-    if (m_catalogue.DiscLabel() != listed)
+    if (m_catalogue.OpenDiscFolder(folder) == DiscOpenResult::Opened)
         ShowListedDisc();
 }
 
@@ -534,7 +532,8 @@ void CRipperDlg::OpenDiscFolder(const std::string& folder) {
 void CRipperDlg::ShowListedDisc() {
     m_titles->Fill(m_catalogue);
     const auto& rows = m_catalogue.Rows();
-    auto ticked = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.checked; });
+    auto ticked =
+        std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.checked; });
     if (ticked == rows.end())
         return;
     const int row = static_cast<int>(ticked - rows.begin());
@@ -567,7 +566,7 @@ void CRipperDlg::OnTitleListClick(NMHDR*, LRESULT*) {
 }
 
 void CRipperDlg::OnRowSelected() {
-    if (m_queueRunning)
+    if (m_queue.IsRunning())
         return;
     const int row = m_titles->CatalogueRowOf(Item<CTitleCheckList>(IDC_TITLES)->GetSelectedRow());
     if (row >= 0)
@@ -583,7 +582,7 @@ void CRipperDlg::MoveSlider(const SliderState& state) {
 }
 
 LRESULT CRipperDlg::OnRangeChanged(WPARAM, LPARAM) {
-    if (m_queueRunning || m_ignoreSlider)
+    if (m_queue.IsRunning() || m_ignoreSlider)
         return 0;
     double low = 0, high = 0;
     Item<CRangeSlider>(IDC_RANGE)->GetSelection(low, high);
@@ -595,13 +594,11 @@ LRESULT CRipperDlg::OnRangeChanged(WPARAM, LPARAM) {
 // --- converting ------------------------------------------------------------------------------
 
 void CRipperDlg::OnStart() {
-    if (m_queueRunning)
+    if (m_queue.IsRunning())
         return;
     m_preview->Player().Stop();
     m_titles->ReadBack(m_catalogue);
-    m_queueRunning = true;
     m_queue.StartConversion();
-    m_queueRunning = false;
     ShowFileNumber();
     if (m_closeWhenUnwound)
         EndDialog(IDCANCEL);
@@ -651,9 +648,9 @@ void CRipperDlg::OnAbout() {
 
 // The manager copies and deletes movies: never while the queue writes them.
 void CRipperDlg::OnManager() {
-    if (!ManagerMayOpen(m_queueRunning)) {
+    if (!ManagerMayOpen(m_queue.IsRunning())) {
         m_parts.prompts->Show(kManagerRefusedMessage, "Information", MessageKind::Information);
         return;
     }
-    OpenPspMovieManager(this, m_settings.outputFolder, m_queueRunning);
+    OpenPspMovieManager(this, m_settings.outputFolder, m_queue.IsRunning());
 }

@@ -101,7 +101,7 @@ public:
     const CTitleListAdapter& TitleList() const { return *m_titles; }
     CProgressWnd* ProgressWindow() const { return m_progress; }
     // True from the start of a conversion until its queue has unwound.
-    bool QueueRunning() const { return m_queueRunning; }
+    bool QueueRunning() const { return m_queue.IsRunning(); }
     CPreviewPlayer& Preview() { return m_preview->Player(); }
 
     enum class CaptionCommand { About, Minimise, Close };
@@ -191,7 +191,6 @@ private:
     CProgressWnd* m_progress = nullptr;
     CLoadingWnd* m_loading = nullptr;
     bool m_ignoreSlider = false;
-    bool m_queueRunning = false;
     bool m_closeWhenUnwound = false;
     CVorbisfilePreviewSource m_previewSource;
     std::unique_ptr<CPreviewPanel> m_preview;

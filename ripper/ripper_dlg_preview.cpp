@@ -11,7 +11,7 @@ PreviewControls CRipperDlg::PreviewControlsOf() const {
 
 // Nothing starts while a conversion runs or without a selected row.
 void CRipperDlg::OnPreviewPlay() {
-    if (m_queueRunning)
+    if (m_queue.IsRunning())
         return;
     const std::optional<PreviewRequest> request =
         PreviewRequestForSelection(m_catalogue, m_settings.frameRateIndex);

@@ -20,8 +20,7 @@ int IconOf(MessageKind kind) {
 
 } // namespace
 
-void CSkinnedPrompts::Show(const std::string& text, const std::string& caption,
-                           MessageKind kind) {
+void CSkinnedPrompts::Show(const std::string& text, const std::string& caption, MessageKind kind) {
     ShowMessageBox(QString::fromStdString(text), QString::fromStdString(caption), IconOf(kind));
 }
 

@@ -14,6 +14,5 @@ public:
 class CSkinnedPrompts : public IRipperPrompts {
 public:
     void Show(const std::string& text, const std::string& caption, MessageKind kind) override;
-    bool AskYesNo(const std::string& text, const std::string& caption,
-                  MessageKind kind) override;
+    bool AskYesNo(const std::string& text, const std::string& caption, MessageKind kind) override;
 };

@@ -32,11 +32,12 @@ CTitleCatalogue::CTitleCatalogue(IDiscLibrary& library, IMessageBox& messages,
 
 CTitleCatalogue::~CTitleCatalogue() = default;
 
-void CTitleCatalogue::OpenDisc() {
+DiscOpenResult CTitleCatalogue::OpenDisc() {
+    if (m_converting)
+        return DiscOpenResult::Busy;
     std::optional<std::string> folder =
         m_dialogs.BrowseForFolder("Open DVD Movie from DVD ROM or hard disk");
-    if (folder)
-        OpenDiscFolder(*folder);
+    return folder ? OpenDiscFolder(*folder) : DiscOpenResult::NotOpened;
 }
 
 std::string CTitleCatalogue::DiscIdentity(const std::string& folder, bool* labelRead) {
@@ -51,30 +52,38 @@ std::string CTitleCatalogue::DiscIdentity(const std::string& folder, bool* label
     return DiscLabelText(volume->label) + "\n" + id;
 }
 
-void CTitleCatalogue::OpenDiscFolder(std::string folder) {
+DiscOpenResult CTitleCatalogue::OpenDiscFolder(std::string folder) {
+    if (m_converting)
+        return DiscOpenResult::Busy;
     // An empty path would name the root folder: the disc library never sees it.
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
     if (folder.empty() || !IsLocalAbsolutePath(folder)) {
         m_messages.Show("Invalid path or movie", "Information", MessageKind::Information);
-        return;
+        return DiscOpenResult::NotOpened;
     }
     bool labelRead = false;
     std::string identity = DiscIdentity(folder, &labelRead);
     if (!labelRead) {
         m_messages.Show("Please close the DVD-Rom.", "Information", MessageKind::Information);
-        return;
+        return DiscOpenResult::NotOpened;
     }
-    if (identity.empty() || !m_library.Open(folder)) {
+    if (identity.empty()) {
         m_messages.Show("Invalid path or movie", "Information", MessageKind::Information);
-        return;
+        return DiscOpenResult::NotOpened;
     }
     if (identity == m_discLabel)
-        return;
+        return DiscOpenResult::SameDisc;
+    if (m_stopPreview)
+        m_stopPreview();
+    if (!m_library.Open(folder)) {
+        m_messages.Show("Invalid path or movie", "Information", MessageKind::Information);
+        return keepListedDisc();
+    }
     if (m_library.IsScrambled()) {
         m_messages.Show("This DVD is copy-protected. Install libdvdcss to read it.", "Information",
                         MessageKind::Information);
-        return;
+        return keepListedDisc();
     }
     FreeRows();
     m_dialogs.ShowLoading();
@@ -88,6 +97,14 @@ void CTitleCatalogue::OpenDiscFolder(std::string folder) {
         loadTitleSet(set + 1);
     }
     m_dialogs.HideLoading();
+    return DiscOpenResult::Opened;
+}
+
+// The library has let the listed disc go for the one that was refused: it opens it again.
+DiscOpenResult CTitleCatalogue::keepListedDisc() {
+    if (!m_discLabel.empty())
+        m_library.Open(m_discPath);
+    return DiscOpenResult::NotOpened;
 }
 
 TitleTable CTitleCatalogue::buildTitleTable() {
@@ -213,6 +230,18 @@ void CTitleCatalogue::OnRangeChanged(double low, double high) {
     row.texts[kRangeColumn] = rangeText(low, high);
     m_slider.low = low;
     m_slider.high = high;
+}
+
+void CTitleCatalogue::OnChoicePicked(int row, int column, int entry) {
+    if (m_converting || row < 0 || row >= RowCount() || column < kAudioColumn ||
+        column > kSubtitleColumn)
+        return;
+    CTreeGridRowInfo& picked = m_rows[static_cast<size_t>(row)];
+    const std::vector<std::string>& choices = picked.choices[column];
+    if (entry < 0 || entry >= static_cast<int>(choices.size()))
+        return;
+    picked.texts[column] = choices[static_cast<size_t>(entry)];
+    picked.picked[column] = entry;
 }
 
 void CTitleCatalogue::FreeRows() {

@@ -37,7 +37,8 @@ struct TitleSelection {
     int titleSetIndex = 0;
     int audio = 0;
     int subtitle = 0;
-    double end = 0; // the title's length, or the chapter's end
+    double end = 0;     // the title's length, or the chapter's end
+    int fileNumber = 0; // the number in the output names
     std::string outputPath;
     std::string thumbnailPath;
 };
@@ -54,6 +55,9 @@ struct CTreeGridRowInfo {
     std::string name;
     std::string texts[3];
     std::vector<std::string> choices[3];
+    // The entry the user picked in each choice column; -1: none, the first entry equal to the
+    // cell's text counts. Two audio tracks may share a name.
+    int picked[3] = {-1, -1, -1};
     int checked = 0;
     int image = 1;   // 1 title row, 2 chapter row
     int parent = -1; // list index of the title row of a chapter row
@@ -66,19 +70,35 @@ struct SliderState {
     double high = 0;
 };
 
+// What opening a disc came to.
+enum class DiscOpenResult {
+    Opened,    // the disc is listed now
+    SameDisc,  // it was listed already: nothing changed
+    NotOpened, // cancelled, or refused with a message: the listed disc stays
+    Busy,      // a conversion runs: nothing was done
+};
+
 class CTitleCatalogue {
 public:
     CTitleCatalogue(IDiscLibrary& library, IMessageBox& messages, IRipperDialogs& dialogs);
     ~CTitleCatalogue();
 
     // The "Open" button: asks for a folder and lists the disc in it.
-    void OpenDisc();
-    // Lists the disc in `folder` (what OpenDisc does after the folder browser).
-    void OpenDiscFolder(std::string folder);
+    DiscOpenResult OpenDisc();
+    // Lists the disc in `folder` (what OpenDisc does after the folder browser). The disc
+    // already listed is not opened again; when another disc cannot be listed, the listed one
+    // stays, and stays open in the disc library.
+    DiscOpenResult OpenDiscFolder(std::string folder);
+    // Called before the disc library opens another disc, which ends any preview decoding.
+    void SetPreviewStopper(std::function<void()> stopPreview) {
+        m_stopPreview = std::move(stopPreview);
+    }
 
     // The rules of selecting a row and of moving the range slider.
     void OnRowSelected(int row);
     void OnRangeChanged(double low, double high);
+    // The user picked entry `entry` of a choice column's list in the cell of `row`.
+    void OnChoicePicked(int row, int column, int entry);
 
     // Removes every row and forgets the listed disc.
     void FreeRows();
@@ -109,6 +129,7 @@ private:
     void loadTitleSet(int setNumber);
     void addTitleRows(const TitleInfo& title, int titleIndex, int setNumber);
     void moveSlider(const SliderState& state);
+    DiscOpenResult keepListedDisc();
 
     IDiscLibrary& m_library;
     IMessageBox& m_messages;
@@ -124,4 +145,5 @@ private:
     bool m_ignoreSlider = false;
     SliderState m_slider;
     std::function<void(const SliderState&)> m_sliderListener;
+    std::function<void()> m_stopPreview;
 };

@@ -12,8 +12,7 @@ namespace {
 std::unique_ptr<CGridRowInfo> GridRow(const CTreeGridRowInfo& row) {
     auto info = std::make_unique<CGridRowInfo>();
     info->text = row.name;
-    info->subTexts = {row.texts[kRangeColumn], row.texts[kAudioColumn],
-                      row.texts[kSubtitleColumn]};
+    info->subTexts = {row.texts[kRangeColumn], row.texts[kAudioColumn], row.texts[kSubtitleColumn]};
     for (int column : {kAudioColumn, kSubtitleColumn}) {
         if (!row.choices[column].empty()) {
             info->choiceColumns[column] = 1;
@@ -41,11 +40,10 @@ void CTitleListAdapter::Clear() {
 void CTitleListAdapter::Fill(const CTitleCatalogue& catalogue) {
     Clear();
     for (const CTreeGridRowInfo& row : catalogue.Rows()) {
-        CTreeGridNode* node =
-            row.parent < 0
-                ? m_list.InsertRootRow(GridRow(row))
-                : m_list.InsertChildRow(m_nodes[static_cast<size_t>(row.parent)], GridRow(row),
-                                        false);
+        CTreeGridNode* node = row.parent < 0
+                                  ? m_list.InsertRootRow(GridRow(row))
+                                  : m_list.InsertChildRow(m_nodes[static_cast<size_t>(row.parent)],
+                                                          GridRow(row), false);
         m_nodes.push_back(node);
     }
 }
@@ -73,10 +71,12 @@ void CTitleListAdapter::ReadBack(CTitleCatalogue& catalogue) const {
     const int rows = std::min(RowCount(), catalogue.RowCount());
     for (int r = 0; r < rows; ++r) {
         const CGridRowInfo& shown = *m_nodes[static_cast<size_t>(r)]->info;
-        CTreeGridRowInfo& row = catalogue.Row(r);
-        row.checked = shown.checked ? 1 : 0;
-        for (int column : {kAudioColumn, kSubtitleColumn})
-            row.texts[column] = shown.CellText(column + 1);
+        catalogue.Row(r).checked = shown.checked ? 1 : 0;
+        for (int column : {kAudioColumn, kSubtitleColumn}) {
+            const auto picked = shown.picked.find(column);
+            if (picked != shown.picked.end())
+                catalogue.OnChoicePicked(r, column, picked->second);
+        }
     }
 }
 

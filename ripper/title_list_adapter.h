@@ -26,7 +26,8 @@ public:
     CTreeGridNode* NodeOf(int catalogueRow) const;
     int RowCount() const { return static_cast<int>(m_nodes.size()); }
 
-    // Copies the ticks and the chosen audio and subtitle texts into the catalogue's rows.
+    // Copies the ticks and the audio track and subtitle picked in the cells (by entry, as two
+    // may read alike) into the catalogue's rows.
     void ReadBack(CTitleCatalogue& catalogue) const;
     // Shows the catalogue row's range (after the range slider moved it).
     void ShowRange(const CTitleCatalogue& catalogue, int catalogueRow);

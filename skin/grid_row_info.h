@@ -33,6 +33,7 @@ struct CGridRowInfo {
     std::map<int, int> choiceColumns;                // key k = 1: column k + 1 offers choices
     std::map<int, std::vector<std::string>> choices; // key k: the choices of column k + 1
     std::map<int, ColorRef> cellColours;             // key k: background of column k + 1
+    std::map<int, int> picked; // key k: the entry of choices[k] the user picked last
     bool checked = false;
     int image = -1;                    // icon index; -1: by tree state
     std::optional<ColorRef> rowColour; // background of column 0's text area

@@ -172,12 +172,16 @@ void CTreeGridCtrl::OpenChoiceEditor(CTreeGridNode* node, int column) {
     cell.setRight(std::min(cell.right(), RowsArea().right()));
     // The editor is tied to the node, never to a row number, and closed before the tree
     // changes, so its result can only land in the cell it was opened on.
-    m_editor = new CCstmComboBox(this, kChoiceEditorId, cell, node->info->ChoicesOf(column),
-                                 node->info->CellText(column),
-                                 [this, node, column](const std::optional<std::string>& text) {
-                                     m_editor = nullptr;
-                                     OnEndEdit(node, column, text);
-                                 });
+    m_editor = new CCstmComboBox(
+        this, kChoiceEditorId, cell, node->info->ChoicesOf(column), node->info->CellText(column),
+        [this, node, column](const std::optional<std::string>& text) {
+            // Two choices may read alike: the entry is kept too.
+            const int entry = m_editor ? m_editor->Session().Selected() : -1;
+            m_editor = nullptr;
+            if (text && entry >= 0)
+                node->info->picked[column - 1] = entry;
+            OnEndEdit(node, column, text);
+        });
 }
 
 void CTreeGridCtrl::CloseChoiceEditor() {

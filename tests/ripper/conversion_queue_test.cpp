@@ -41,12 +41,20 @@ struct QueueTest : testing::Test {
         catalogue.OpenDiscFolder(disc);
         catalogue.Row(0).checked = 0;
         engine.duringRun = [this] {
+            writeOutput();
             runs.push_back({engine.runs.back(),
                             registry.DefaultValue("Software\\doru\\Param\\start").value_or("")});
         };
     }
 
+    // What the engine writes: the last argument of its run.
+    void writeOutput(const char* content = "data") {
+        std::ofstream(engine.runs.back().back()) << content;
+    }
     std::string lastArgument(size_t run) { return runs.at(run).arguments.back(); }
+    std::string storedAudio() {
+        return registry.DefaultValue("Software\\doru\\Param\\audio").value_or("");
+    }
 };
 
 } // namespace
@@ -72,7 +80,9 @@ TEST_F(QueueTest, NamesRowsByListPositionAndMovesTheNumberPastThem) {
     EXPECT_EQ(settings.videoFileNumber, 10015);
 }
 
+// The thumbnail runs report no progress: their one frame would set the figures back to 0 %.
 TEST_F(QueueTest, ThumbnailsStartThirtySecondsIntoLongTitlesAndFirstChapters) {
+    queue.SetProgressCallback([](const EngineProgress*, void*) {}, nullptr);
     catalogue.Row(0).checked = 1; // whole title of 200 s
     catalogue.Row(1).checked = 1; // first chapter, 60 s
     catalogue.Row(2).checked = 1; // second chapter, 60 s
@@ -83,16 +93,35 @@ TEST_F(QueueTest, ThumbnailsStartThirtySecondsIntoLongTitlesAndFirstChapters) {
     EXPECT_EQ(runs[3].start, "30.000000");
     EXPECT_EQ(runs[5].start, "60.000000");
     EXPECT_EQ(runs[7].start, "0.000000");
+    EXPECT_EQ(engine.reported,
+              (std::vector<bool>{true, false, true, false, true, false, true, false}));
     EXPECT_EQ(ui.progressTexts[0], "Converting entire Title01.01 ...");
     EXPECT_EQ(ui.progressTexts[1], "Converting Chapter 1 in Title01.01 ...");
 }
 
-TEST_F(QueueTest, LeftoverThumbnailIsKept) {
+// Movies copied back from a PSP, or left by a rip whose settings file was lost, hold their
+// numbers: rows are numbered past them and nothing is overwritten.
+TEST_F(QueueTest, RowsAreNumberedPastFilesAlreadyInTheFolder) {
     fs::create_directories(out);
     std::ofstream(out + "M4V10001.THM") << "old";
+    std::ofstream(out + "m4v10003.mp4") << "old";
+    std::ofstream(out + "M4V10004.MP4.part") << "not a movie name";
     catalogue.Row(0).checked = 1;
+    catalogue.Row(2).checked = 1;
     queue.StartConversion();
-    ASSERT_EQ(runs.size(), 1u);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(lastArgument(0), out + "M4V10002.MP4");
+    EXPECT_EQ(lastArgument(1), out + "M4V10002.THM");
+    EXPECT_EQ(lastArgument(2), out + "M4V10005.MP4");
+    EXPECT_EQ(settings.videoFileNumber, 10010); // 7 rows, two numbers passed over
+
+    // The settings were reset: the second start writes beside the first one's movies, in the
+    // numbers still free.
+    settings.videoFileNumber = 10001;
+    queue.StartConversion();
+    EXPECT_EQ(lastArgument(4), out + "M4V10004.MP4");
+    EXPECT_EQ(lastArgument(6), out + "M4V10007.MP4");
+    EXPECT_EQ(settings.videoFileNumber, 10012);
     std::ifstream in(out + "M4V10001.THM");
     std::string text;
     in >> text;
@@ -105,23 +134,63 @@ TEST_F(QueueTest, CancelStopsAfterTheCurrentRowWithoutTheFinishMessage) {
         catalogue.Row(row).checked = 1;
     engine.duringRun = [this] {
         runs.push_back({engine.runs.back(), ""});
-        if (runs.size() == 3)
-            queue.OnCancel(); // during the second row's movie
+        if (runs.size() > 3)
+            return; // the thumbnail run, stopped at once, writes nothing
+        writeOutput();
+        if (runs.size() == 3) { // during the second row's movie
+            queue.OnCancel();
+            engine.result = ENGINE_RESULT_STOPPED;
+        }
     };
     queue.StartConversion();
-    ASSERT_EQ(runs.size(), 4u); // the cancelled row still gets its thumbnail
+    ASSERT_EQ(runs.size(), 4u); // the cancelled row still gets its thumbnail run
     EXPECT_EQ(lastArgument(3), out + "M4V10002.THM");
     EXPECT_EQ(engine.stops, 1);
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.powerOffs, 0);
-    EXPECT_EQ(settings.videoFileNumber, 10002);
+    EXPECT_EQ(settings.videoFileNumber, 10003); // past the movie kept
     EXPECT_FALSE(queue.IsConverting());
+    EXPECT_TRUE(fs::exists(out + "M4V10002.MP4")); // stopped, still a movie
+    EXPECT_FALSE(fs::exists(out + "M4V10002.THM"));
 }
 
-TEST_F(QueueTest, FinishingWithTheShutdownBoxPowersOff) {
+// The engine pumps window messages while it runs, so a second Start or an Open can arrive
+// inside it. The queue counts as running until StartConversion returns, the thumbnail made
+// after a cancel included, and nothing enters the engine a second time.
+TEST_F(QueueTest, RunningFlagHoldsForTheWholeStartAndRefusesReentry) {
+    for (int row : {1, 2})
+        catalogue.Row(row).checked = 1;
+    std::vector<std::string> seen;
+    engine.duringRun = [&] {
+        writeOutput();
+        seen.push_back(std::string(queue.IsRunning() ? "running" : "idle") +
+                       (queue.IsConverting() ? ", converting" : ""));
+        queue.StartConversion();
+        EXPECT_EQ(job.BuildConvertArgs(), ENGINE_RESULT_NO_FILES);
+        EXPECT_EQ(catalogue.OpenDiscFolder(disc), DiscOpenResult::Busy);
+        if (engine.runs.size() == 1)
+            queue.OnCancel();
+    };
+    queue.StartConversion();
+    EXPECT_EQ(engine.runs.size(), 2u);
+    EXPECT_EQ(seen, (std::vector<std::string>{"running, converting", "running"}));
+    EXPECT_FALSE(queue.IsRunning());
+    EXPECT_EQ(catalogue.OpenDiscFolder(disc), DiscOpenResult::SameDisc);
+}
+
+// The program may not get to save its settings once the power-off is asked for.
+TEST_F(QueueTest, FinishingWithTheShutdownBoxSavesTheNumberThenPowersOff) {
     settings.shutdown = 1;
     catalogue.Row(1).checked = 1;
+    int savedNumber = 0;
+    int powerOffsBeforeSaving = -1;
+    queue.SetSettingsSaver([&] {
+        savedNumber = settings.videoFileNumber;
+        powerOffsBeforeSaving = ui.powerOffs;
+    });
     queue.StartConversion();
+    EXPECT_EQ(savedNumber, 10008);
+    EXPECT_EQ(powerOffsBeforeSaving, 0);
     EXPECT_EQ(ui.powerOffs, 1);
     EXPECT_EQ(ui.messages.size(), 1u);
 }
@@ -157,7 +226,7 @@ TEST_F(QueueTest, RefusalsComeBeforeAnyConversion) {
 }
 
 TEST_F(QueueTest, AudioAndSubtitleChoicesFollowTheCells) {
-    catalogue.Row(1).texts[kAudioColumn] = "A"; // two tracks with the same name: the first
+    catalogue.Row(1).texts[kAudioColumn] = "A"; // typed or kept: the first track of the name
     catalogue.Row(2).texts[kSubtitleColumn] = "S";
     catalogue.Row(3).texts[kAudioColumn] = "unknown";
     catalogue.Row(3).item->audio = 1;
@@ -170,15 +239,44 @@ TEST_F(QueueTest, AudioAndSubtitleChoicesFollowTheCells) {
     EXPECT_EQ(catalogue.Rows()[4].item->outputPath, out + "M4V10005.MP4");
 }
 
-// A full output disk: the engine writes part of the file and fails. The row fails, its files
-// are removed, the queue stops there and the next start reuses the number.
+// Both tracks of the title are named "A": the one picked is the one converted.
+TEST_F(QueueTest, PickedTrackIsConvertedWhenTwoShareItsName) {
+    catalogue.OnChoicePicked(1, kAudioColumn, 1);
+    catalogue.Row(1).checked = 1;
+    std::vector<std::string> audio;
+    engine.duringRun = [&] {
+        writeOutput();
+        audio.push_back(storedAudio());
+    };
+    queue.StartConversion();
+    EXPECT_EQ(audio, (std::vector<std::string>{"1", "1"}));
+
+    catalogue.OnChoicePicked(1, kAudioColumn, 0);
+    queue.StartConversion();
+    EXPECT_EQ(audio.back(), "0");
+}
+
+// A full output disk: the engine writes part of the file and fails. A title it cannot read:
+// the engine reports success and writes nothing. Either way the row fails, its files are
+// removed, the queue stops there and the next start reuses the number.
 TEST_F(QueueTest, FailedRowRemovesItsFilesAndKeepsItsNumber) {
+    const std::string diskFull = "the movie could not be written (is the output disk full?). "
+                                 "The unfinished files were removed.";
+    const std::string nothingRead = "nothing could be read from the title, so nothing was written.";
     struct Case {
         const char* name;
         size_t failingRun; // 0: the movie, 1: the thumbnail
-        size_t runsMade;
+        int result;
+        const char* written;
+        const std::string& reason;
     };
-    for (const Case& c : {Case{"movie", 0, 1}, Case{"thumbnail", 1, 2}}) {
+    const Case cases[] = {
+        {"movie", 0, ENGINE_RESULT_FAILED, "partial", diskFull},
+        {"thumbnail", 1, ENGINE_RESULT_FAILED, "partial", diskFull},
+        {"empty movie", 0, ENGINE_RESULT_DONE, "", nothingRead},
+        {"empty thumbnail", 1, ENGINE_RESULT_DONE, "", nothingRead},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         settings.videoFileNumber = 10001;
         settings.shutdown = 1;
@@ -186,19 +284,18 @@ TEST_F(QueueTest, FailedRowRemovesItsFilesAndKeepsItsNumber) {
         engine.runs.clear();
         for (int row : {1, 2})
             catalogue.Row(row).checked = 1;
-        engine.duringRun = [this, c] {
-            std::ofstream(engine.runs.back().back()) << "partial";
-            engine.result =
-                engine.runs.size() - 1 == c.failingRun ? ENGINE_RESULT_FAILED : ENGINE_RESULT_DONE;
+        engine.duringRun = [this, &c] {
+            bool failing = engine.runs.size() - 1 == c.failingRun;
+            writeOutput(failing ? c.written : "data");
+            engine.result = failing ? c.result : ENGINE_RESULT_DONE;
         };
         queue.StartConversion();
-        EXPECT_EQ(engine.runs.size(), c.runsMade); // the second ticked row is not started
+        EXPECT_EQ(engine.runs.size(), c.failingRun + 1); // the second ticked row is not started
         EXPECT_FALSE(fs::exists(out + "M4V10002.MP4"));
         EXPECT_FALSE(fs::exists(out + "M4V10002.THM"));
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_EQ(ui.messages[0], "Error: Converting Chapter 1 in Title01.01 failed: the movie "
-                                  "could not be written (is the output disk full?). The "
-                                  "unfinished files were removed.");
+        EXPECT_EQ(ui.messages,
+                  (std::vector<std::string>{"Error: Converting Chapter 1 in Title01.01 failed: " +
+                                            c.reason}));
         EXPECT_TRUE(queue.RowFailed());
         EXPECT_FALSE(queue.IsConverting());
         EXPECT_EQ(ui.powerOffs, 0);
@@ -213,7 +310,9 @@ TEST_F(QueueTest, FailedMovieKeepsALeftoverThumbnail) {
     catalogue.Row(1).checked = 1;
     engine.result = ENGINE_RESULT_FAILED;
     queue.StartConversion();
+    EXPECT_EQ(lastArgument(0), out + "M4V10003.MP4");
     EXPECT_TRUE(fs::exists(out + "M4V10002.THM"));
+    EXPECT_FALSE(fs::exists(out + "M4V10003.MP4"));
     EXPECT_TRUE(queue.RowFailed());
 }
 

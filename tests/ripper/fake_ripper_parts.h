@@ -26,13 +26,17 @@ struct FakeDiscLibrary : IDiscLibrary {
     bool scrambled = false;
     int current = 0;
     int openCount = 0;
+    std::string openFolder;    // the disc open now
+    std::string refusedFolder; // its ID reads, yet it does not open
 
     const FakeTitle& title(int t) {
         return sets[static_cast<size_t>(current)][static_cast<size_t>(t)];
     }
-    bool Open(const std::string&) override {
+    bool Open(const std::string& folder) override {
         ++openCount;
-        return opens;
+        bool opened = opens && folder != refusedFolder;
+        openFolder = opened ? folder : "";
+        return opened;
     }
     std::string DiscId(const std::string&) override { return opens ? id : ""; }
     bool IsScrambled() override { return scrambled; }
@@ -82,17 +86,20 @@ struct RecordingUi : IMessageBox, IRipperDialogs, IProgressView, IShutdownServic
 
 struct RecordingEngine : IEngineRunner {
     std::vector<std::vector<std::string>> runs;
+    std::vector<bool> reported; // per run: whether a progress callback was set
     std::function<void()> duringRun;
+    EngineProgressCallback callback = nullptr;
     int stops = 0;
     int result = 2;
     int Run(int argc, char** argv) override {
         if (argv[argc] != nullptr)
             return -100;
         runs.emplace_back(argv + 1, argv + argc);
+        reported.push_back(callback != nullptr);
         if (duringRun)
             duringRun();
         return result;
     }
-    void SetProgressCallback(EngineProgressCallback, void*) override {}
+    void SetProgressCallback(EngineProgressCallback set, void*) override { callback = set; }
     void RequestStop() override { ++stops; }
 };

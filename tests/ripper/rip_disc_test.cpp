@@ -134,6 +134,7 @@ TEST_F(RipDiscTest, ChapterOfTheFirstTitleBecomesAMovieWithItsThumbnail) {
     EXPECT_EQ(readFrameIndices(out + "M4V10003.THM", 1), std::vector<int>{301});
 }
 
+// The leftover thumbnail holds its number: the rows after it are numbered past it.
 TEST_F(RipDiscTest, ThumbnailsComeFromSecondThirtyOfLongTitlesAndKeepLeftovers) {
     catalogue.OnRowSelected(5); // Title01.02, cut to 25 seconds
     catalogue.OnRangeChanged(5, 30);
@@ -143,10 +144,10 @@ TEST_F(RipDiscTest, ThumbnailsComeFromSecondThirtyOfLongTitlesAndKeepLeftovers) 
     queue.StartConversion();
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(readFrameIndices(out + "M4V10001.THM", 1), std::vector<int>{899});
-    EXPECT_EQ(readFrameIndices(out + "M4V10006.THM", 1),
+    EXPECT_EQ(readFrameIndices(out + "M4V10007.THM", 1),
               std::vector<int>{149}); // the picture showing at second 5
     EXPECT_EQ(fs::file_size(out + "M4V10002.THM"), 4u);
-    MediaInfo cut = probeMedia(out + "M4V10006.MP4");
+    MediaInfo cut = probeMedia(out + "M4V10007.MP4");
     ASSERT_TRUE(cut.ok);
     EXPECT_NEAR(cut.stream(StreamKind::Video)->frameCount * kFrame, 25, kFrame + 1e-6);
 }
@@ -169,7 +170,7 @@ TEST_F(RipDiscTest, CancelStopsAfterTheCurrentRow) {
     EXPECT_TRUE(fs::exists(out + "M4V10002.MP4"));
     EXPECT_FALSE(fs::exists(out + "M4V10003.MP4"));
     EXPECT_TRUE(probeMedia(out + "M4V10002.MP4").ok); // stopped, yet a whole file
-    EXPECT_EQ(settings.videoFileNumber, 10002);
+    EXPECT_EQ(settings.videoFileNumber, 10003); // past the movie kept
 }
 
 TEST_F(RipDiscTest, TitleWithoutTheChosenAudioTrackGetsSilence) {
@@ -210,4 +211,22 @@ TEST_F(RipDiscTest, TimeStampJumpInTheVobKeepsTheMovieWhole) {
     ToneReading tone = estimateTone(movie, 0, length - 2.5, 2.0);
     ASSERT_TRUE(tone.ok) << tone.error;
     EXPECT_NEAR(tone.frequency, 440, 15);
+}
+
+// A title set whose video file is gone: the engine finds nothing to read. The row fails with
+// its reason and leaves no file behind.
+TEST_F(RipDiscTest, TitleWhoseVideoIsMissingFailsAndLeavesNoFiles) {
+    std::string copy = DiscCopy(UserDataFolder() + "/novob");
+    fs::remove(copy + "VIDEO_TS/VTS_02_1.VOB");
+    WriteBigEndian(copy + "VIDEO_TS/VIDEO_TS.IFO", 0x40, 1, 'V'); // another disc ID
+    ASSERT_EQ(catalogue.OpenDiscFolder(copy), DiscOpenResult::Opened);
+    tickOnly({13}); // Title02.01
+    queue.StartConversion();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].rfind("Error: Converting entire Title02.01 failed: ", 0), 0u)
+        << ui.messages[0];
+    EXPECT_TRUE(queue.RowFailed());
+    EXPECT_FALSE(fs::exists(out + "M4V10014.MP4"));
+    EXPECT_FALSE(fs::exists(out + "M4V10014.THM"));
+    EXPECT_EQ(settings.videoFileNumber, 10014);
 }

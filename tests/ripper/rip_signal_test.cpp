@@ -32,7 +32,10 @@ int rip_until_signal(const std::string& out, int signal) {
                                    signal, [out] { return movieUnderWay(out); });
 }
 
-TEST(RipSignal, StopsTheRowWithAPlayableMovieAndFails) {
+// Each stopped rip keeps its movie and saves the number past it, so the next rip, into
+// another folder, takes the next number.
+TEST(RipSignal, StopsTheRowWithAPlayableMovieSavesTheNumberAndFails) {
+    std::vector<int> numbers;
     for (int signal : {SIGINT, SIGTERM}) {
         std::string out = testsupport::homeFile("signal-" + std::to_string(signal));
         fs::remove_all(out);
@@ -45,6 +48,7 @@ TEST(RipSignal, StopsTheRowWithAPlayableMovieAndFails) {
                 movies.push_back(entry.path());
         }
         ASSERT_EQ(movies.size(), 1u);
+        numbers.push_back(std::stoi(movies[0].stem().string().substr(3)));
         testsupport::MediaInfo info = testsupport::probeMedia(movies[0].string());
         ASSERT_TRUE(info.ok) << info.error;
         const testsupport::StreamInfo* video = info.stream(testsupport::StreamKind::Video);
@@ -52,6 +56,7 @@ TEST(RipSignal, StopsTheRowWithAPlayableMovieAndFails) {
         EXPECT_GT(video->duration, 0.2);
         EXPECT_LT(video->duration, 31);
     }
+    EXPECT_EQ(numbers[1], numbers[0] + 1);
 }
 
 } // namespace

@@ -54,8 +54,7 @@ protected:
         library = FakeDiscLibrary{};
         library.sets = {ThreeTitles()};
         fs::create_directories(DiscFolder());
-        window = std::make_unique<CRipperDlg>(
-            RipperParts{&library, &engine, &shutdown, &prompts});
+        window = std::make_unique<CRipperDlg>(RipperParts{&library, &engine, &shutdown, &prompts});
         window->Prepare(scratch.filePath("Option.ini").toStdString());
         chooser.answer = QString::fromStdString(OutFolder());
         Click(D::IDC_FOLDER_BUTTON);
@@ -119,10 +118,9 @@ protected:
 TEST_F(RipperWindowFlowTest, OpeningFillsTheListWithClosedTitlesAndTheSlider) {
     OpenDisc(DiscFolder());
     EXPECT_EQ(chooser.titles, std::vector<QString>{"Open DVD Movie from DVD ROM or hard disk"});
-    EXPECT_EQ(ShownRows(),
-              (std::vector<std::string>{
-                  "+Title01.01 [ ] 00:00:00 <-> 00:01:40 | English | Exclude Subtitle",
-                  "+Title01.02 [x] 00:00:00 <-> 00:05:00 | English | No Subtitle"}));
+    EXPECT_EQ(ShownRows(), (std::vector<std::string>{
+                               "+Title01.01 [ ] 00:00:00 <-> 00:01:40 | English | Exclude Subtitle",
+                               "+Title01.02 [x] 00:00:00 <-> 00:05:00 | English | No Subtitle"}));
     // The chapters wait under their titles with the leaf icon and the title's choices.
     const CTreeGridNode* title = List()->GetNodeOfRow(0);
     ASSERT_EQ(title->children.size(), 2u);
@@ -130,8 +128,7 @@ TEST_F(RipperWindowFlowTest, OpeningFillsTheListWithClosedTitlesAndTheSlider) {
     EXPECT_EQ(title->children[1]->info->CellText(1), "00:00:40 <-> 00:01:40");
     EXPECT_EQ(title->children[1]->info->image, CTitleCheckList::kIconLeaf);
     EXPECT_EQ(title->info->ChoicesOf(2), (std::vector<std::string>{"English", "French"}));
-    EXPECT_EQ(title->info->ChoicesOf(3),
-              (std::vector<std::string>{"Exclude Subtitle", "English"}));
+    EXPECT_EQ(title->info->ChoicesOf(3), (std::vector<std::string>{"Exclude Subtitle", "English"}));
     // The longest title is ticked, selected and shown by the slider.
     EXPECT_EQ(List()->GetSelectedRow(), 1);
     double low = 0, high = 0;
@@ -207,8 +204,8 @@ TEST_F(RipperWindowFlowTest, FileNumberTakesTypedNumbersInRangeAndShowsTheOneInF
     const struct {
         const char* typed;
         int number;
-    } cases[] = {{"12345", 12345}, {"12,345", 12345}, {"9999", 12345}, {"90001", 12345},
-                 {"90000", 90000}};
+    } cases[] = {
+        {"12345", 12345}, {"12,345", 12345}, {"9999", 12345}, {"90001", 12345}, {"90000", 90000}};
     for (const auto& c : cases) {
         edit->Editor()->clear();
         QTest::keyClicks(edit->Editor(), c.typed);
@@ -239,7 +236,8 @@ TEST_F(RipperWindowFlowTest, EachRefusalOfStartShowsItsMessage) {
         {"disc changed", [&] { library.id = "another disc"; },
          "Information: You have changed the DVD movie disc, please reload it into the source "
          "list."},
-        {"disc gone", [&] { fs::remove_all(DiscFolder()); }, "Information: Please close the DVD-Rom."},
+        {"disc gone", [&] { fs::remove_all(DiscFolder()); },
+         "Information: Please close the DVD-Rom."},
         {"output is a file",
          [&] {
              chooser.answer = QString::fromStdString(file);
@@ -397,7 +395,8 @@ TEST_F(RipperWindowFlowTest, ClosingWhileConvertingAsksAndEndsOnceTheQueueHasUnw
 
 TEST_F(RipperWindowFlowTest, CaptionMenuCommandsAndTheAboutText) {
     const QString about = CAboutDlg::AboutText();
-    EXPECT_TRUE(about.contains(QString::fromStdString("Version " + BuildVersion()))) << about.toStdString();
+    EXPECT_TRUE(about.contains(QString::fromStdString("Version " + BuildVersion())))
+        << about.toStdString();
     for (const char* library : {"FFmpeg", "libdvdread", "libjpeg", "Qt 6", "SDL 2"})
         EXPECT_TRUE(about.contains(library)) << library;
     window->show();

@@ -154,3 +154,41 @@ TEST_F(CatalogueTest, SelectingAndRangingRows) {
     EXPECT_DOUBLE_EQ(catalogue.Rows()[2].start, 50);
     EXPECT_EQ(catalogue.SelectedRow(), 2);
 }
+
+// Opening the listed disc again must not reopen the library (that would end a preview); a
+// disc that is refused after the library opened it leaves the listed disc open there.
+TEST_F(CatalogueTest, OpenAnswersWhatItDidAndKeepsTheListedDiscOpen) {
+    int previewStops = 0;
+    catalogue.SetPreviewStopper([&] { ++previewStops; });
+    std::string listed = folder + "/";
+    EXPECT_EQ(catalogue.OpenDiscFolder(folder), DiscOpenResult::Opened);
+    int rows = catalogue.RowCount();
+    int opened = library.openCount;
+    EXPECT_EQ(catalogue.OpenDiscFolder(folder), DiscOpenResult::SameDisc);
+    EXPECT_EQ(library.openCount, opened);
+    EXPECT_EQ(previewStops, 1);
+
+    std::string other = UserConfigFolder() + "/other/";
+    std::filesystem::create_directories(other);
+    library.id = "another disc";
+    library.refusedFolder = other;
+    EXPECT_EQ(catalogue.OpenDiscFolder(other), DiscOpenResult::NotOpened);
+    EXPECT_EQ(library.openFolder, listed);
+    library.refusedFolder.clear();
+    library.scrambled = true;
+    EXPECT_EQ(catalogue.OpenDiscFolder(other), DiscOpenResult::NotOpened);
+    EXPECT_EQ(library.openFolder, listed);
+    EXPECT_EQ(catalogue.RowCount(), rows);
+    EXPECT_EQ(catalogue.DiscPath(), listed);
+
+    library.scrambled = false;
+    catalogue.SetConverting(true);
+    ui.folderAnswer = other;
+    EXPECT_EQ(catalogue.OpenDisc(), DiscOpenResult::Busy);
+    EXPECT_EQ(catalogue.OpenDiscFolder(other), DiscOpenResult::Busy);
+    catalogue.SetConverting(false);
+    EXPECT_EQ(catalogue.OpenDisc(), DiscOpenResult::Opened);
+    EXPECT_EQ(library.openFolder, other);
+    ui.folderAnswer.reset();
+    EXPECT_EQ(catalogue.OpenDisc(), DiscOpenResult::NotOpened);
+}

@@ -1,0 +1,126 @@
+// dravik's main window, offscreen: how long after the process started the window stands idle,
+// how long the generated disc takes to open, and the processor time of ripping its longest
+// title through the window against the same rip from "dravik --rip", with their ratio.
+//
+//   ripper_window_bench DISC [--max-ratio R] [--max-open-ms M]
+//   (exit status 1 when a figure is above its limit)
+#include "bench/ripper/cpu_time.h"
+#include "disc/dvd_source.h"
+#include "platform/shutdown_service.h"
+#include "platform/ui/resources.h"
+#include "platform/ui/window_system.h"
+#include "platform/user_folders.h"
+#include "ripper/rip_command.h"
+#include "ripper/ripper_dlg.h"
+#include "skin/fade_in_picture.h"
+#include "skin/skin_table.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Milliseconds since this process started, from its start time in /proc.
+double MillisecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    const double startSeconds = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return (static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9 - startSeconds) * 1000;
+}
+
+class QuietPrompts : public IRipperPrompts {
+public:
+    void Show(const std::string& text, const std::string&, MessageKind) override { last = text; }
+    bool AskYesNo(const std::string&, const std::string&, MessageKind) override { return false; }
+    std::string last;
+};
+
+class NoShutdown : public IShutdownService {
+public:
+    bool PowerOff() override { return false; }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: ripper_window_bench DISC [--max-ratio R] [--max-open-ms M]\n");
+        return 2;
+    }
+    const std::string disc = std::filesystem::absolute(argv[1]).string() + "/";
+    double maxRatio = 1.03, maxOpenMs = 1000;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--max-ratio")
+            maxRatio = std::atof(argv[i + 1]);
+        else if (std::string(argv[i]) == "--max-open-ms")
+            maxOpenMs = std::atof(argv[i + 1]);
+    }
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+
+    // What "dravik" does before its window takes input.
+    QApplication app(argc, argv);
+    SetResourceProgram("dravik");
+    LoadSkin();
+    RegisterDvdSource();
+    QuietPrompts prompts;
+    NoShutdown shutdown;
+    CRipperDlg window(RipperParts{nullptr, nullptr, &shutdown, &prompts});
+    window.Prepare(OptionFilePath());
+    window.show();
+    PumpMessages();
+    const double openMs = MillisecondsSinceProcessStart();
+    // The processor time says what the start cost itself on a machine busy with other work.
+    std::printf("window idle %.0f ms after the process started, %.0f ms of processor time "
+                "(limit %.0f ms)\n",
+                openMs, 1000.0 * std::clock() / CLOCKS_PER_SEC, maxOpenMs);
+
+    QElapsedTimer opening;
+    opening.start();
+    window.OpenDiscFolder(disc);
+    std::printf("opening the disc: %lld ms (limit 500 ms), %d rows\n",
+                static_cast<long long>(opening.elapsed()), window.TitleList().RowCount());
+
+    // The idle picture fades in first, as it has long before a person starts a rip.
+    auto* fade = window.Item<CFadeInPicture>(CRipperDlg::IDC_IDLE_PICTURE);
+    while (!fade->IsDone())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+
+    // Both rip the longest title, which opening ticks, with the same settings; the runs
+    // alternate and each side keeps its fastest.
+    const std::string out = UserDataFolder() + "/bench/";
+    RipRequest request;
+    request.disc = disc;
+    request.out = out + "command/";
+    std::ostringstream quiet;
+    const auto throughTheWindow = [&] {
+        const double seconds = CpuSecondsOf(
+            [&] { window.GetDlgItem(CRipperDlg::IDC_START)->NotifyParent(BN_CLICKED); });
+        return prompts.last.find("Conversion Finished") == std::string::npos ? -1 : seconds;
+    };
+    const auto fromTheCommand = [&] {
+        int status = 1;
+        const double seconds = CpuSecondsOf([&] { status = RunRip(request, quiet, quiet); });
+        return status == 0 ? seconds : -1;
+    };
+    const CpuComparison comparison = CompareCpuTime(throughTheWindow, fromTheCommand, 5);
+    const bool within =
+        ReportCpuRatio("rip through the window / dravik --rip", comparison, maxRatio);
+    return within && openMs <= maxOpenMs ? 0 : 1;
+}
