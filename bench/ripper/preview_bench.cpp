@@ -4,6 +4,7 @@
 //
 //   preview_bench DISC [--max-playing PERCENT] [--max-paused PERCENT]
 //   (exit status 1 when a share is above its limit)
+#include "bench/ripper/cpu_time.h"
 #include "disc/vorbisfile.h"
 #include "ripper/preview_panel.h"
 #include "ripper/preview_surface.h"
@@ -11,37 +12,27 @@
 #include "skin/bitmap_slider.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <string>
 
 namespace {
 
-// Processor time of the whole process (every thread: codecs, sound, painting).
-double processSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-double wallSeconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
-}
-
-// The share of one core used while the event loop runs for `seconds`.
+// The share of one core the process (codecs, sound, painting) uses while the event loop runs
+// for `seconds`.
 double coreShareOver(double seconds) {
-    const double cpu = processSeconds();
-    const double wall = wallSeconds();
-    QEventLoop loop;
-    QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
-    loop.exec();
-    return (processSeconds() - cpu) / (wallSeconds() - wall) * 100;
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu = CpuSecondsOf([seconds] {
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    return cpu / (static_cast<double>(wall.nsecsElapsed()) / 1e9) * 100;
 }
 
 double option(int argc, char** argv, const char* name, double fallback) {
