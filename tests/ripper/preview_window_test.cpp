@@ -6,7 +6,9 @@
 #include "ripper/preview_surface.h"
 #include "ripper/ripper_dlg.h"
 #include "skin/bitmap_slider.h"
+#include "skin/range_slider.h"
 #include "skin/skin_table.h"
+#include "skin/title_check_list.h"
 #include "tests/ripper/ripper_window_fakes.h"
 #include "tests/support/test_environment.h"
 #include "tools/mkmedia/frame_pattern.h"
@@ -76,8 +78,8 @@ protected:
         for (int y = 0; y < picture.height(); ++y) {
             const auto* row = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
             for (int x = 0; x < picture.width(); ++x)
-                luma[static_cast<size_t>(y * picture.width() + x)] = static_cast<uint8_t>(
-                    (qRed(row[x]) + 2 * qGreen(row[x]) + qBlue(row[x])) / 4);
+                luma[static_cast<size_t>(y * picture.width() + x)] =
+                    static_cast<uint8_t>((qRed(row[x]) + 2 * qGreen(row[x]) + qBlue(row[x])) / 4);
         }
         return reader.read(luma.data(), picture.width(), picture.width(), picture.height());
     }
@@ -189,6 +191,27 @@ TEST_F(PreviewWindowTest, PauseHoldsThePictureAndSeekPlaysFromThere) {
                         reinterpret_cast<LPARAM>(track));
     EXPECT_EQ(window->Preview().GetState(), State::Playing);
     QTest::qWait(300);
+    EXPECT_NEAR(SurfaceIndex(), 20 * kDiscRate, 15);
+}
+
+// Another row selected while the preview plays moves the range slider, not what plays: the
+// pictures go on from title 1, and a seek keeps to title 1's range.
+TEST_F(PreviewWindowTest, SelectingAnotherRowKeepsWhatPlays) {
+    PlayFor(0.5);
+    auto* list = window->Item<CTitleCheckList>(D::IDC_TITLES);
+    list->SetSelectedRow(2); // title 3 of set 1: 6 s, its pictures numbered from 1000
+    list->NotifyParentHeader(NM_CLICK);
+    EXPECT_LT(window->Item<CRangeSlider>(D::IDC_RANGE)->GetMax(), 10);
+    QTest::qWait(300);
+    EXPECT_EQ(window->Preview().GetState(), State::Playing);
+    EXPECT_NEAR(SurfaceIndex(), 0.8 * kDiscRate, 10);
+
+    auto* track = window->Item<CBitmapSlider>(D::IDC_PREVIEW_POSITION);
+    track->SetPos(20);
+    window->SendMessage(WM_HSCROLL, MAKEWPARAM(TB_THUMBPOSITION, 20),
+                        reinterpret_cast<LPARAM>(track));
+    QTest::qWait(300);
+    EXPECT_EQ(window->Preview().GetState(), State::Playing);
     EXPECT_NEAR(SurfaceIndex(), 20 * kDiscRate, 15);
 }
 
