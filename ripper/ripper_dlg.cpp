@@ -15,6 +15,7 @@
 #include "ripper/about_dlg.h"
 #include "ripper/engine_runner.h"
 #include "ripper/loading_wnd.h"
+#include "ripper/preview_surface.h"
 #include "ripper/progress_figures.h"
 #include "ripper/progress_wnd.h"
 #include "ripper/rip_settings.h"
@@ -60,7 +61,7 @@ std::vector<ControlEntry> CommandButtons() {
 
 std::vector<ControlEntry> PreviewControls() {
     return {
-        Control<CWnd>(D::IDC_PREVIEW, {}, QRect(47, 113, 350, 176), 0, false),
+        Control<CPreviewSurface>(D::IDC_PREVIEW, {}, QRect(47, 113, 350, 176), 0, false),
         Control<CFadeInPicture>(D::IDC_IDLE_PICTURE, {}, QRect(47, 113, 350, 176)),
         Control<CBitmapSlider>(D::IDC_PREVIEW_POSITION, {}, QRect(47, 293, 345, 15)),
         Control<CRangeSlider>(D::IDC_RANGE, {}, QRect(47, 315, 305, 17)),
@@ -181,6 +182,7 @@ CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
     m_titles = std::make_unique<CTitleListAdapter>(*Item<CTitleCheckList>(IDC_TITLES));
     m_catalogue.SetSliderListener([this](const SliderState& state) { MoveSlider(state); });
     m_queue.SetProgressCallback(&CRipperDlg::OnEngineProgress, this);
+    m_preview = std::make_unique<CPreviewPanel>(PreviewControlsOf(), m_previewSource);
     m_queue.SetSettingsSaver([this] {
         if (m_prepared)
             m_settings.SaveSettings(m_optionFile);
@@ -221,6 +223,10 @@ const MessageMap* CRipperDlg::GetMessageMap() const {
                      OnNotifyMessage(IDC_TITLES, NM_DBLCLK, &D::OnTitleListClick),
                      OnMessage(WM_RIPPER_CANCEL, &D::OnRipperCancel),
                      OnRegisteredMessage(CRangeSlider::kRangeChangedMessage, &D::OnRangeChanged),
+                     OnCommand(IDC_PLAY, &D::OnPreviewPlay),
+                     OnCommand(IDC_PAUSE, &D::OnPreviewPause),
+                     OnCommand(IDC_STOP, &D::OnPreviewStop),
+                     OnMessage(WM_HSCROLL, &D::OnPreviewSeek),
                  });
     return &map;
 }
@@ -501,12 +507,18 @@ void CRipperDlg::RunCaptionCommand(CaptionCommand command) {
 // --- the disc and the title list -------------------------------------------------------------
 
 void CRipperDlg::OnOpen() {
-    if (!m_queue.IsRunning() && m_catalogue.OpenDisc() == DiscOpenResult::Opened)
+    if (m_queue.IsRunning())
+        return;
+    m_preview->Player().Stop();
+    if (m_catalogue.OpenDisc() == DiscOpenResult::Opened)
         ShowListedDisc();
 }
 
 void CRipperDlg::OpenDiscFolder(const std::string& folder) {
-    if (!m_queue.IsRunning() && m_catalogue.OpenDiscFolder(folder) == DiscOpenResult::Opened)
+    if (m_queue.IsRunning())
+        return;
+    m_preview->Player().Stop();
+    if (m_catalogue.OpenDiscFolder(folder) == DiscOpenResult::Opened)
         ShowListedDisc();
 }
 
@@ -579,6 +591,7 @@ LRESULT CRipperDlg::OnRangeChanged(WPARAM, LPARAM) {
 void CRipperDlg::OnStart() {
     if (m_queue.IsRunning())
         return;
+    m_preview->Player().Stop();
     m_titles->ReadBack(m_catalogue);
     m_queue.StartConversion();
     ShowFileNumber();

@@ -7,11 +7,13 @@
 #include "platform/ui/dialog.h"
 #include "ripper/conversion_queue.h"
 #include "ripper/engine_job.h"
+#include "ripper/preview_panel.h"
 #include "ripper/rip_settings.h"
 #include "ripper/ripper_prompts.h"
 #include "ripper/settings_combos.h"
 #include "ripper/title_catalogue.h"
 #include "ripper/title_list_adapter.h"
+#include "ripper/vorbisfile_preview_source.h"
 
 #include <QPixmap>
 #include <QSize>
@@ -100,6 +102,7 @@ public:
     CProgressWnd* ProgressWindow() const { return m_progress; }
     // True from the start of a conversion until its queue has unwound.
     bool QueueRunning() const { return m_queue.IsRunning(); }
+    CPreviewPlayer& Preview() { return m_preview->Player(); }
 
     enum class CaptionCommand { About, Minimise, Close };
     void RunCaptionCommand(CaptionCommand command);
@@ -140,6 +143,12 @@ private:
     void OnFileNumberChanged();
     void ShowFileNumber();
     void ShowCaptionMenu(QPoint globalPosition);
+    // The preview (ripper_dlg_preview.cpp).
+    PreviewControls PreviewControlsOf() const;
+    void OnPreviewPlay();
+    void OnPreviewPause();
+    void OnPreviewStop();
+    LRESULT OnPreviewSeek(WPARAM wParam, LPARAM lParam);
     void OnClose();
     void OnMinimize();
     void OnHelp();
@@ -183,4 +192,6 @@ private:
     CLoadingWnd* m_loading = nullptr;
     bool m_ignoreSlider = false;
     bool m_closeWhenUnwound = false;
+    CVorbisfilePreviewSource m_previewSource;
+    std::unique_ptr<CPreviewPanel> m_preview;
 };

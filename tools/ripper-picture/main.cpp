@@ -4,8 +4,8 @@
 //
 //   ripper-picture OUTPUT.png             the idle window
 //   ripper-picture --states FOLDER DISC   FOLDER/idle.png, about.png, disc.png (DISC opened, a
-//   title
-//                                         open, the audio choice editor open), progress.png
+//                                         title open, the audio choice editor open), preview.png
+//                                         (the selected row's preview playing), progress.png
 //                                         (the progress window mid-rip) and finished.png
 
 #include "disc/dvd_source.h"
@@ -123,6 +123,20 @@ bool PictureOfTheOpenedDisc(CRipperDlg& window, const QString& disc, const QStri
     return saved;
 }
 
+// Plays the selected row's preview for three seconds and takes its picture while it plays.
+bool PictureOfThePreview(CRipperDlg& window, const QString& path) {
+    window.GetDlgItem(CRipperDlg::IDC_PLAY)->NotifyParent(BN_CLICKED);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (window.Preview().IsStopped()) {
+        std::fprintf(stderr, "ripper-picture: the preview does not play\n");
+        return false;
+    }
+    return Save(ShapedPicture(window), path);
+}
+
 // Rips the longest title with the real engine; pictures of the progress window once the bar
 // has passed 40 %, and of the finish message.
 bool PicturesOfARip(CRipperDlg& window, const QString& progressPath, const QString& finishPath) {
@@ -164,6 +178,8 @@ int WriteStates(CRipperDlg& window, const QString& folder, const QString& disc) 
         !PictureOfAbout(window, folder + "/about.png"))
         return 1;
     if (!PictureOfTheOpenedDisc(window, disc, folder + "/disc.png"))
+        return 1;
+    if (!PictureOfThePreview(window, folder + "/preview.png"))
         return 1;
     if (!PicturesOfARip(window, folder + "/progress.png", folder + "/finished.png")) {
         std::fprintf(stderr, "ripper-picture: the rip did not show its progress and finish\n");

@@ -1,0 +1,98 @@
+// The processor time the preview costs: title 1 of a disc (720 x 480, 29.97 pictures a
+// second) played for 10 s on an offscreen preview surface with sound, then paused for 5 s.
+// Prints each share of one core with its limit.
+//
+//   preview_bench DISC [--max-playing PERCENT] [--max-paused PERCENT]
+//   (exit status 1 when a share is above its limit)
+#include "bench/ripper/cpu_time.h"
+#include "disc/vorbisfile.h"
+#include "ripper/preview_panel.h"
+#include "ripper/preview_surface.h"
+#include "ripper/vorbisfile_preview_source.h"
+#include "skin/bitmap_slider.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// The share of one core the process (codecs, sound, painting) uses while the event loop runs
+// for `seconds`.
+double coreShareOver(double seconds) {
+    QElapsedTimer wall;
+    wall.start();
+    const double cpu = CpuSecondsOf([seconds] {
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(seconds * 1000), &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    return cpu / (static_cast<double>(wall.nsecsElapsed()) / 1e9) * 100;
+}
+
+double option(int argc, char** argv, const char* name, double fallback) {
+    for (int i = 2; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0)
+            return std::atof(argv[i + 1]);
+    return fallback;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: preview_bench DISC [--max-playing P] [--max-paused P]\n");
+        return 2;
+    }
+    QApplication app(argc, argv);
+    const std::string disc = std::string(argv[1]) + "/";
+    if (!v_vorbisfile_open_func(disc.c_str(), 0, 0)) {
+        std::fprintf(stderr, "cannot open %s\n", disc.c_str());
+        return 2;
+    }
+
+    QWidget host;
+    host.resize(400, 220);
+    PreviewControls controls;
+    controls.surface = new CPreviewSurface(&host);
+    controls.surface->setGeometry(0, 0, 350, 176);
+    controls.surface->hide();
+    controls.idlePicture = new QWidget(&host);
+    controls.playButton = new QWidget(&host);
+    controls.pauseButton = new QWidget(&host);
+    controls.track = new CBitmapSlider(&host);
+    controls.track->setGeometry(0, 180, 345, 15);
+    host.show();
+
+    CVorbisfilePreviewSource source;
+    CPreviewPanel panel(controls, source);
+    PreviewRequest request;
+    request.titleLength = v_vorbisfile_tell_stream_len_func(0);
+    request.end = request.titleLength;
+    if (!panel.Player().Play(&request)) {
+        std::fprintf(stderr, "the preview does not start\n");
+        return 2;
+    }
+    const double playing = coreShareOver(10);
+    const int reached = controls.track->GetPos();
+    panel.Player().Pause();
+    const double paused = coreShareOver(5);
+    panel.Player().Stop();
+
+    const double maxPlaying = option(argc, argv, "--max-playing", 100);
+    const double maxPaused = option(argc, argv, "--max-paused", 100);
+    std::printf("preview playing 720x480 29.97/s for 10 s: %.1f %% of one core (limit %.0f %%), "
+                "reached %d s\n",
+                playing, maxPlaying, reached);
+    std::printf("preview paused for 5 s: %.2f %% of one core (limit %.0f %%)\n", paused, maxPaused);
+    // Playing must really have played: the track bar follows the pictures.
+    const bool played = reached >= 9 && reached <= 11;
+    if (!played)
+        std::printf("the preview did not keep pace: %d s after 10 s\n", reached);
+    return played && playing <= maxPlaying && paused <= maxPaused ? 0 : 1;
+}
