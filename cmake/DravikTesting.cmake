@@ -28,15 +28,17 @@ function(dravik_add_gtest name)
     DRAVIK_TEST_MEDIA_DIR="${DRAVIK_TEST_MEDIA_DIR}"
     DRAVIK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     DRAVIK_BINARY_DIR="${CMAKE_BINARY_DIR}")
-  # Property values that are lists must reach the discovered tests as one argument each.
-  string(REPLACE ";" "\\;" labels "${T_LABELS}")
-  string(REPLACE ";" "\\;" fixtures "${T_FIXTURES}")
-  set(props LABELS "${labels}")
-  if(T_FIXTURES)
-    list(APPEND props FIXTURES_REQUIRED "${fixtures}")
-  endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES ${props})
+    DISCOVERY_TIMEOUT 60)
+  # Discovery at test time flattens list-valued properties (two labels swallowed the fixture),
+  # so the labels and fixtures are set by a file that ctest reads after the discovered tests.
+  set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  set(props "LABELS \"${T_LABELS}\"")
+  if(T_FIXTURES)
+    string(APPEND props " FIXTURES_REQUIRED \"${T_FIXTURES}\"")
+  endif()
+  file(WRITE ${props_file}
+    "if(DEFINED ${name}_TESTS)\n  set_tests_properties(\${${name}_TESTS} PROPERTIES ${props})\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
 endfunction()
