@@ -2,10 +2,11 @@
 #include "converter/converter_dlg.h"
 #include "converter/media_duration.h"
 #include "converter/profile_chooser.h"
+#include "converter/skin_loader.h"
+#include "converter/splash_wnd.h"
 #include "converter/tool_folder.h"
 #include "platform/program_folder.h"
 #include "platform/ui/resources.h"
-#include "skin/skin_table.h"
 
 #include <QApplication>
 #include <iostream>
@@ -15,11 +16,14 @@ namespace {
 int RunWindow(int argc, char** argv) {
     QApplication app(argc, argv);
     SetResourceProgram("pellox");
-    LoadSkin();
+    const CRegistry registry = CRegistry::CurrentUser();
+    LoadConverterSkin(registry);
+    CSplashWnd splash;
+    splash.ShowNow();
     CIniReader reader;
     ProfileChooser chooser(reader, PrepareToolFolder(ProgramFolder() + "app/"));
-    CConverterDlg dialog(nullptr, CRegistry::CurrentUser(), chooser, DefaultOutputFolder(),
-                         PELLOX_VERSION);
+    CConverterDlg dialog(nullptr, registry, chooser, DefaultOutputFolder(), PELLOX_VERSION);
+    dialog.SetSplash(&splash);
     dialog.DoModal();
     return 0;
 }
