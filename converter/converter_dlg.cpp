@@ -134,6 +134,24 @@ CConverterDlg::CConverterDlg(QWidget* parent, const CRegistry& registry, Profile
     setWindowTitle("Ostrova");
     ControlTable::Create(this, ConverterControls());
     SetDragMode(DragMode::Anywhere);
+    m_sources = std::make_unique<CSourcePanel>(
+        *this,
+        [this] {
+            ConversionChoices choices;
+            choices.device = m_chooser.Device();
+            choices.type3gp = m_chooser.Type3gp();
+            choices.listPosition = m_chooser.ListSelection();
+            choices.custom.profile = m_chooser.CustomSelection();
+            return choices;
+        },
+        [this] { return m_outputDir; });
+}
+
+LRESULT CConverterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (m_sources->HandleMessage(message, wParam, lParam, result))
+        return result;
+    return CDialog::WindowProc(message, wParam, lParam);
 }
 
 const MessageMap* CConverterDlg::GetMessageMap() const {
@@ -156,6 +174,7 @@ void CConverterDlg::Prepare() {
     m_prepared = true;
     setWindowIcon(LoadIcon(128));
     SkinButtons();
+    m_sources->Prepare();
     Item<CFadeInPicture>(IDC_LOGO)->Start(kLogoBitmap, kLogoFadeDelay);
     auto* range = Item<CRangeSlider>(IDC_RANGE);
     range->SetBounds(0, 120);

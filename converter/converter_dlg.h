@@ -3,10 +3,12 @@
 // Qt-free classes; this window places the controls and forwards the buttons.
 #pragma once
 
+#include "converter/source_panel.h"
 #include "platform/registry.h"
 #include "platform/ui/dialog.h"
 
 #include <QPixmap>
+#include <memory>
 #include <string>
 
 class ProfileChooser;
@@ -75,6 +77,8 @@ public:
     void Prepare();
     // The folder the outputs go to, ending in "/".
     const std::string& OutputDir() const { return m_outputDir; }
+    // The source list, the preview, Start and Stop.
+    CSourcePanel& Sources() { return *m_sources; }
 
 protected:
     void OnInitDialog() override;
@@ -82,6 +86,7 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     const MessageMap* GetMessageMap() const override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -102,6 +107,7 @@ private:
     std::string m_outputDir;
     QPixmap m_background;
     bool m_prepared = false;
+    std::unique_ptr<CSourcePanel> m_sources;
 };
 
 // The user's videos folder with a "pellox" folder inside: where outputs go until the user
