@@ -102,6 +102,20 @@ CConverterDlg::CConverterDlg(QWidget* parent, const CRegistry& registry, Profile
     setWindowTitle("Ostrova");
     ControlTable::Create(this, ConverterControls());
     SetDragMode(DragMode::Anywhere);
+    m_sources = std::make_unique<CSourcePanel>(
+        *this, [this] { return m_choices.Current(); }, [this] { return m_outputDir; });
+    // The Output column follows the device side; its choosers rest while converting.
+    m_choices.SetChangeListener(
+        [this](const ConversionChoices&) { m_sources->RedrawOutputColumns(); });
+    m_sources->SetConvertingListener(
+        [this](bool converting) { m_devicePanel.SetConverting(converting); });
+}
+
+LRESULT CConverterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT result = 0;
+    if (m_sources->HandleMessage(message, wParam, lParam, result))
+        return result;
+    return CDialog::WindowProc(message, wParam, lParam);
 }
 
 const MessageMap* CConverterDlg::GetMessageMap() const {
@@ -141,6 +155,7 @@ void CConverterDlg::Prepare() {
     if (m_splash)
         m_splash->close();
     SkinButtons();
+    m_sources->Prepare();
     Item<CFadeInPicture>(IDC_LOGO)->Start(kLogoBitmap, kLogoFadeDelay);
     auto* range = Item<CRangeSlider>(IDC_RANGE);
     range->SetBounds(0, 120);

@@ -7,11 +7,13 @@
 #include "converter/converter_ids.h"
 #include "converter/device_choices.h"
 #include "converter/device_panel.h"
+#include "converter/source_panel.h"
 #include "platform/registry.h"
 #include "platform/ui/dialog.h"
 
 #include <QPixmap>
 #include <QPointer>
+#include <memory>
 #include <string>
 
 class CConverterDlg : public CDialog, public ConverterIds {
@@ -36,6 +38,8 @@ public:
     CDevicePanel& DevicePanel() { return m_devicePanel; }
     // The folder the outputs go to, ending in "/".
     const std::string& OutputDir() const { return m_outputDir; }
+    // The source list, the preview, Start and Stop.
+    CSourcePanel& Sources() { return *m_sources; }
 
 protected:
     void OnInitDialog() override;
@@ -43,6 +47,7 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     const MessageMap* GetMessageMap() const override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -64,6 +69,7 @@ private:
     std::string m_outputDir;
     QPixmap m_background;
     bool m_prepared = false;
+    std::unique_ptr<CSourcePanel> m_sources;
 };
 
 // The user's videos folder with a "pellox" folder inside: where outputs go until the user
