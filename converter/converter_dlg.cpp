@@ -104,11 +104,10 @@ CConverterDlg::CConverterDlg(QWidget* parent, const CRegistry& registry, Profile
     SetDragMode(DragMode::Anywhere);
     m_sources = std::make_unique<CSourcePanel>(
         *this, [this] { return m_choices.Current(); }, [this] { return m_outputDir; });
-    // The Output column follows the device side; its choosers rest while converting.
-    m_choices.SetChangeListener(
-        [this](const ConversionChoices&) { m_sources->RedrawOutputColumns(); });
-    m_sources->SetConvertingListener(
-        [this](bool converting) { m_devicePanel.SetConverting(converting); });
+    m_sources->SetConvertingListener([this](bool on) { m_devicePanel.SetConverting(on); });
+    m_choices.SetChangeListener([this](const ConversionChoices&) {
+        m_sources->RedrawOutputColumns(); // the Output column follows the device side
+    });
 }
 
 LRESULT CConverterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

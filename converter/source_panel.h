@@ -46,7 +46,7 @@ public:
     void SetToolFolders(std::string toolDir, std::vector<std::string> programFolders);
     // Messages go to the skinned message box unless a sink is set (tests).
     void SetMessageSink(MessageSink sink) { m_messages = std::move(sink); }
-    // Told when a conversion starts and ends (the device side's choosers rest meanwhile).
+    // Told when a conversion starts and ends, so the rest of the window ignores its input.
     void SetConvertingListener(std::function<void(bool)> listener) {
         m_convertingListener = std::move(listener);
     }
