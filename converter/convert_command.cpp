@@ -25,7 +25,8 @@ constexpr int kUsageError = 2;
 constexpr int kInterruptedStatus = 130;
 
 const char* const kUsage =
-    "usage: pellox --convert FILE... --device D [--type T] [--profile N] --out FOLDER\n"
+    "usage: pellox [FILE...]        opens the window, with the files added\n"
+    "       pellox --convert FILE... --device D [--type T] [--profile N] --out FOLDER\n"
     "       pellox --list-profiles --device D [--type T]\n"
     "  D: 0-5 or ipod, psp, 3gp, xbox, ppc, pmp; T (3gp): 0 AMR, 1 AAC, 2 3GP2 AAC;\n"
     "  N: the profile's position in the list, from 1\n";
@@ -102,19 +103,6 @@ std::string FolderPath(const std::string& folder) {
     return path.ends_with('/') ? path : path + "/";
 }
 
-// A PSP movie number that no item and no movie in the output folder has.
-std::function<bool(int)> NumberTaken(const ConversionSession& session) {
-    return [&session](int number) {
-        for (const SourceItem& item : session.items)
-            if (item.fileNumber == number)
-                return true;
-        for (int position : {0, kFirstAvcPspProfile})
-            if (fs::exists(session.outputDir + PspMovieName(number, position) + ".MP4"))
-                return true;
-        return false;
-    };
-}
-
 const std::vector<std::string>& Titles(const ProfileChooser& chooser, int device) {
     return device == kDeviceIpod ? chooser.CustomTitles() : chooser.ListTitles();
 }
@@ -163,8 +151,7 @@ ConversionChoices ChoicesOf(const ProfileChooser& chooser, const Options& option
 void AddSources(ConversionSession& session, const std::vector<std::string>& files) {
     for (const std::string& file : files) {
         std::string path = fs::absolute(file).lexically_normal().string();
-        int number = DrawFileNumber(std::time(nullptr), NumberTaken(session));
-        session.items.push_back(NewSourceItem(path, MediaDuration(path), number));
+        AppendSourceItem(session, path, MediaDuration(path), std::time(nullptr));
     }
 }
 

@@ -1,6 +1,10 @@
 #include "converter/source_items.h"
 
+#include "profiles/command_template.h"
+
+#include <algorithm>
 #include <cstdint>
+#include <filesystem>
 
 namespace {
 
@@ -51,4 +55,38 @@ int DrawFileNumber(std::time_t now, const std::function<bool(int)>& taken) {
 
 int DrawIntermediateNumber(std::time_t now, const std::function<bool(int)>& taken) {
     return FirstFree(Draw(10000, 50000, now), taken);
+}
+
+std::function<bool(int)> FileNumberTaken(const ConversionSession& session) {
+    return [&session](int number) {
+        for (const SourceItem& item : session.items)
+            if (item.fileNumber == number)
+                return true;
+        std::error_code error;
+        for (int position : {0, kFirstAvcPspProfile})
+            if (std::filesystem::exists(session.outputDir + PspMovieName(number, position) + ".MP4",
+                                        error))
+                return true;
+        return false;
+    };
+}
+
+std::string UniqueOutputName(const std::string& name, const std::vector<SourceItem>& items) {
+    auto taken = [&items](const std::string& candidate) {
+        return std::any_of(items.begin(), items.end(),
+                           [&](const SourceItem& item) { return item.outputName == candidate; });
+    };
+    std::string candidate = name;
+    for (int n = 2; taken(candidate); ++n)
+        candidate = name + "_" + std::to_string(n);
+    return candidate;
+}
+
+SourceItem& AppendSourceItem(ConversionSession& session, const std::string& path,
+                             double durationSeconds, std::time_t now) {
+    SourceItem item =
+        NewSourceItem(path, durationSeconds, DrawFileNumber(now, FileNumberTaken(session)));
+    item.outputName = item.title = UniqueOutputName(item.outputName, session.items);
+    session.items.push_back(std::move(item));
+    return session.items.back();
 }

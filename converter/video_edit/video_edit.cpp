@@ -15,6 +15,15 @@ double CVideoEdit::Duration(const std::string& path) const {
     return clip.OpenFile(path, error) ? clip.Duration() : 0;
 }
 
+bool CVideoEdit::Probe(const std::string& path, double& seconds, std::string& error) const {
+    CClipSource clip;
+    seconds = 0;
+    if (!clip.OpenFile(path, error))
+        return false;
+    seconds = clip.Duration();
+    return true;
+}
+
 void CVideoEdit::Reset() {
     Stop();
     clip_.reset();
@@ -87,6 +96,7 @@ bool CVideoEdit::Step() {
 }
 
 void CVideoEdit::Stop() {
+    player_.reset();
     if (writer_) {
         writer_->Close();
         FinishWriting();
@@ -106,4 +116,39 @@ EncoderChoice CVideoEdit::Encoders() const {
     if (settings_.audioCompression)
         choice.audio = audioCompressors_.Encoder(settings_.audioCompressor);
     return choice;
+}
+
+void CVideoEdit::SetPictureSink(IVideoPictureSink* sink, int boxWidth, int boxHeight) {
+    pictureSink_ = sink;
+    boxWidth_ = boxWidth;
+    boxHeight_ = boxHeight;
+}
+
+bool CVideoEdit::Run() {
+    player_.reset();
+    if (!clip_ || !pictureSink_) {
+        if (error_.empty())
+            error_ = clip_ ? "there is no picture to show in" : "no clip is loaded";
+        return false;
+    }
+    const std::string path = clip_->Path();
+    auto player = std::make_unique<CClipPlayer>(std::move(clip_), begin_, end_, *pictureSink_,
+                                                boxWidth_, boxHeight_);
+    if (!player->ShowFirstPicture()) {
+        error_ = path + " gives no picture in the range";
+        return false;
+    }
+    player_ = std::move(player);
+    if (listener_)
+        listener_->OnClipStarted(player_->Position());
+    return true;
+}
+
+void CVideoEdit::Pause() {
+    if (player_)
+        player_->Pause();
+}
+
+int CVideoEdit::PlayStep() {
+    return player_ ? player_->Advance() : -1;
 }

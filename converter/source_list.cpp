@@ -1,0 +1,144 @@
+#include "converter/source_list.h"
+
+#include "converter/source_items.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+
+constexpr int kPageRows = 3;
+
+struct FilterGroup {
+    const char* name;
+    std::vector<const char*> extensions;
+};
+
+const FilterGroup kFilterGroups[] = {
+    {"Support Video Files",
+     {"rm", "rmvb", "avi", "mpg", "mpeg", "vob", "wmv", "wma", "asf", "mov", "qt", "flv", "3gp",
+      "mp4"}},
+    {"RealMedia Files", {"rm", "rmvb"}},
+    {"AVI Files", {"avi"}},
+    {"Mpeg files", {"mpg", "mpeg", "vob"}},
+    {"Windows Media files", {"wmv", "wma", "asf"}},
+    {"Quick Time Files", {"mov", "qt"}},
+    {"Flash Video Files", {"flv"}},
+    {"3GP Files", {"3gp"}},
+    {"MP4 Files", {"mp4"}},
+};
+
+// "*.[aA][vV][iI]": file dialogs that match patterns with case then still take "CLIP.AVI".
+std::string AnyCasePattern(const std::string& extension) {
+    std::string pattern = "*.";
+    for (char c : extension) {
+        char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (lower == upper)
+            pattern += c;
+        else
+            pattern += std::string("[") + lower + upper + "]";
+    }
+    return pattern;
+}
+
+} // namespace
+
+SourceList::SourceList(ConversionSession& session, Probe probe, Clock clock)
+    : m_session(session), m_probe(std::move(probe)), m_clock(std::move(clock)) {}
+
+std::string SourceList::Add(const std::string& path) {
+    if (Locked())
+        return "a conversion is running";
+    SourceProbe probe = m_probe(path);
+    if (!probe.readable)
+        return probe.error.empty() ? "the file cannot be read" : probe.error;
+    AppendSourceItem(m_session, path, std::max(probe.seconds, 0.0), m_clock());
+    m_selected = Count() - 1;
+    return {};
+}
+
+bool SourceList::RemoveSelected() {
+    if (Locked() || !Valid(m_selected))
+        return false;
+    m_session.items.erase(m_session.items.begin() + m_selected);
+    m_selected = Count() == 0 ? -1 : std::min(m_selected, Count() - 1);
+    return true;
+}
+
+bool SourceList::RemoveAll() {
+    if (Locked())
+        return false;
+    m_session.items.clear();
+    m_selected = -1;
+    return true;
+}
+
+bool SourceList::Select(int index) {
+    if (Locked() || !Valid(index))
+        return false;
+    m_selected = index;
+    return true;
+}
+
+std::optional<int> SourceList::RowForKey(Key key) const {
+    if (Count() == 0)
+        return std::nullopt;
+    const int last = Count() - 1;
+    const int from = std::max(m_selected, 0);
+    switch (key) {
+    case Key::Up:
+        return std::max(from - 1, 0);
+    case Key::Down:
+        return std::min(from + 1, last);
+    case Key::PageUp:
+        return std::max(from - kPageRows, 0);
+    case Key::PageDown:
+        return std::min(from + kPageRows, last);
+    case Key::Home:
+        return 0;
+    case Key::End:
+        return last;
+    }
+    return std::nullopt;
+}
+
+bool SourceList::ToggleChecked(int index) {
+    if (Locked() || !Valid(index))
+        return false;
+    SourceItem& item = m_session.items[index];
+    item.checked = !item.checked;
+    return true;
+}
+
+std::optional<double> SourceList::ChangeRange(int part, bool dragEnded, double left, double right) {
+    if (Locked() || !Valid(m_selected))
+        return std::nullopt;
+    SourceItem& item = m_session.items[m_selected];
+    item.beginSeconds = left;
+    item.endSeconds = right;
+    if (!dragEnded)
+        return std::nullopt;
+    return part == 1 ? right : left;
+}
+
+const SourceItem* SourceList::SelectedItem() const {
+    return Valid(m_selected) ? &m_session.items[m_selected] : nullptr;
+}
+
+std::string NotAddedMessage(const std::string& path, const std::string& reason) {
+    const std::size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    return "\"" + name + "\" was not added: " + reason;
+}
+
+std::string SourceFileFilter() {
+    std::string filter;
+    for (const FilterGroup& group : kFilterGroups) {
+        std::string patterns;
+        for (const char* extension : group.extensions)
+            patterns += (patterns.empty() ? "" : " ") + AnyCasePattern(extension);
+        filter += (filter.empty() ? "" : ";;") + std::string(group.name) + " (" + patterns + ")";
+    }
+    return filter;
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "converter/video_edit/clip_source.h"
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct SwsContext;
+
+// Receives the pictures a player shows: 32-bit RGB rows (0xffRRGGBB), valid during the call.
+class IVideoPictureSink {
+public:
+    virtual ~IVideoPictureSink() = default;
+    virtual void OnPicture(const uint8_t* pixels, int width, int height, int stride) = 0;
+};
+
+// Shows a range of a clip: its first picture at once, then, while it plays, each picture when
+// its time has come. Pictures are scaled to fit a box, keeping their shape; the buffers are
+// made once per picture size.
+class CClipPlayer : private IClipFrameSink {
+public:
+    CClipPlayer(std::unique_ptr<CClipSource> clip, double begin, double end,
+                IVideoPictureSink& sink, int boxWidth, int boxHeight);
+    ~CClipPlayer() override;
+    CClipPlayer(const CClipPlayer&) = delete;
+    CClipPlayer& operator=(const CClipPlayer&) = delete;
+
+    // Shows the picture at the range's beginning (or the last before it when the file ends
+    // there); false when the clip gives no picture.
+    bool ShowFirstPicture();
+    // Plays on: shows the pictures whose time has come. Returns the milliseconds until the
+    // next picture is due, or -1 when paused or the range is over.
+    int Advance();
+    void Pause() { m_paused = true; }
+    bool Paused() const { return m_paused; }
+    double Position() const { return m_shownSeconds; }
+
+private:
+    bool OnVideoFrame(const AVFrame* frame, double seconds) override;
+    bool OnAudioFrame(const AVFrame*, double) override { return true; }
+    // Decodes until a picture is held; false at the end of the file.
+    bool DecodeNextPicture();
+    void ShowHeld();
+
+    std::unique_ptr<CClipSource> m_clip;
+    double m_begin, m_end;
+    IVideoPictureSink& m_sink;
+    int m_boxWidth, m_boxHeight;
+    AVFrame* m_held = nullptr; // the latest decoded picture
+    bool m_holding = false;
+    double m_heldSeconds = 0;
+    double m_shownSeconds = 0;
+    SwsContext* m_scaler = nullptr;
+    std::vector<uint8_t> m_pixels;
+    int m_width = 0, m_height = 0;
+    bool m_paused = false;
+    bool m_started = false;
+    std::chrono::steady_clock::time_point m_clockStart;
+};
