@@ -1,20 +1,18 @@
 #include "converter/converter_dlg.h"
 
 #include "converter/converter_settings.h"
-#include "converter/profile_chooser.h"
+#include "converter/device_bar.h"
 #include "platform/program_folder.h"
 #include "platform/ui/control_table.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
-#include "profiles/device_table.h"
 #include "skin/cell_list_ctrl.h"
 #include "skin/fade_in_picture.h"
 #include "skin/range_slider.h"
 #include "skin/region_from_bitmap.h"
 #include "skin/skin_button.h"
-#include "skin/skin_combo_box.h"
 #include "skin/skin_font.h"
 #include "skin/skin_group_box.h"
 #include "skin/skin_label.h"
@@ -29,42 +27,11 @@ namespace {
 
 using D = CConverterDlg;
 
-// A setting combo box (110 x 19) and its label in the column at 400 (80 wide) or 600 (75).
-void AddSetting(std::vector<ControlEntry>& table, int comboId, int labelId, const char* text,
-                int row, bool rightColumn) {
-    const int comboX = rightColumn ? 680 : 485;
-    const int labelX = rightColumn ? 600 : 400;
-    table.push_back(Control<CSkinComboBox>(comboId, {}, QRect(comboX, row, 110, 19), 0, false));
-    table.push_back(Control<CSkinLabel>(labelId, text,
-                                        QRect(labelX, row, rightColumn ? 75 : 80, 19), 0, false));
-}
-
-// The control table in client pixels. The iPod's setting combo boxes, the 3GP type and Stop
-// start hidden; what the chosen device shows is decided when it is chosen.
+// The control table in client pixels, the device side's lines last so that they lie above the
+// "Output Setting" frame. Stop starts hidden.
 std::vector<ControlEntry> ConverterControls() {
     std::vector<ControlEntry> table = {
         Control<CSkinGroupBox>(D::IDC_OUTPUT_GROUP, "Output Setting", QRect(390, 60, 415, 190)),
-        Control<CSkinComboBox>(D::IDC_3GP_TYPE, {}, QRect(530, 75, 260, 19), 0, false),
-        Control<CSkinLabel>(D::IDC_3GP_TYPE_LABEL, "Select 3GP Type:", QRect(400, 75, 120, 19), 0,
-                            false),
-        Control<CSkinLabel>(D::IDC_PROFILE_LABEL, "Select Profile:", QRect(400, 142, 80, 15)),
-        Control<CTransparentStatic>(D::IDC_DESCRIPTION, {}, QRect(400, 78, 390, 60),
-                                    SS_LEFT | SS_NOPREFIX),
-        Control<CSkinComboBox>(D::IDC_SETTING, {}, QRect(485, 85, 305, 19), 0, false),
-        Control<CSkinLabel>(D::IDC_SETTING_LABEL, "Profile setting", QRect(400, 85, 80, 19), 0,
-                            false),
-    };
-    AddSetting(table, D::IDC_VIDEO_TYPE, D::IDC_VIDEO_TYPE_LABEL, "Video Type", 112, false);
-    AddSetting(table, D::IDC_VIDEO_SIZE, D::IDC_VIDEO_SIZE_LABEL, "Video Size", 112, true);
-    AddSetting(table, D::IDC_FRAME_RATE, D::IDC_FRAME_RATE_LABEL, "Frame Rate", 140, false);
-    AddSetting(table, D::IDC_VIDEO_QUALITY, D::IDC_QUALITY_LABEL, "Video Quality", 140, true);
-    AddSetting(table, D::IDC_VIDEO_ASPECT, D::IDC_ASPECT_LABEL, "Video Aspect", 168, false);
-    AddSetting(table, D::IDC_AUDIO_QUALITY, D::IDC_AUDIO_QUALITY_LABEL, "Audio Quality", 195,
-               false);
-    AddSetting(table, D::IDC_CHANNELS, D::IDC_CHANNELS_LABEL, "Channels", 195, true);
-    AddSetting(table, D::IDC_SAMPLE_RATE, D::IDC_SAMPLE_RATE_LABEL, "Sample Rate", 223, false);
-    AddSetting(table, D::IDC_VOLUME, D::IDC_VOLUME_LABEL, "Volume", 223, true);
-    const std::vector<ControlEntry> rest = {
         Control<CSkinLabel>(D::IDC_OUTPUT_LABEL, "Output Directory:", QRect(400, 258, 100, 19)),
         Control<CTransparentStatic>(D::IDC_OUTPUT_FOLDER, {}, QRect(505, 258, 230, 15),
                                     SS_PATHELLIPSIS | SS_NOPREFIX),
@@ -87,7 +54,8 @@ std::vector<ControlEntry> ConverterControls() {
         Control<CSkinButton>(D::IDC_MINIMIZE, {}, QRect(765, 8, 18, 18)),
         Control<CSkinLabel>(D::IDC_VERSION, {}, QRect(475, 15, 120, 15)),
     };
-    table.insert(table.end(), rest.begin(), rest.end());
+    const std::vector<ControlEntry> deviceSide = CDevicePanel::Controls();
+    table.insert(table.end(), deviceSide.begin(), deviceSide.end());
     return table;
 }
 
@@ -127,7 +95,7 @@ std::string DefaultOutputFolder() {
 
 CConverterDlg::CConverterDlg(QWidget* parent, const CRegistry& registry, ProfileChooser& chooser,
                              std::string defaultOutputFolder, std::string buildVersion)
-    : CDialog(parent), m_registry(registry), m_chooser(chooser),
+    : CDialog(parent), m_registry(registry), m_choices(chooser), m_devicePanel(*this, m_choices),
       m_defaultOutputFolder(std::move(defaultOutputFolder)),
       m_buildVersion(std::move(buildVersion)) {
     setFont(SkinFont(12, false));
@@ -135,16 +103,11 @@ CConverterDlg::CConverterDlg(QWidget* parent, const CRegistry& registry, Profile
     ControlTable::Create(this, ConverterControls());
     SetDragMode(DragMode::Anywhere);
     m_sources = std::make_unique<CSourcePanel>(
-        *this,
-        [this] {
-            ConversionChoices choices;
-            choices.device = m_chooser.Device();
-            choices.type3gp = m_chooser.Type3gp();
-            choices.listPosition = m_chooser.ListSelection();
-            choices.custom.profile = m_chooser.CustomSelection();
-            return choices;
-        },
-        [this] { return m_outputDir; });
+        *this, [this] { return m_choices.Current(); }, [this] { return m_outputDir; });
+    m_sources->SetConvertingListener([this](bool on) { m_devicePanel.SetConverting(on); });
+    m_choices.SetChangeListener([this](const ConversionChoices&) {
+        m_sources->RedrawOutputColumns(); // the Output column follows the device side
+    });
 }
 
 LRESULT CConverterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -155,13 +118,28 @@ LRESULT CConverterDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 const MessageMap* CConverterDlg::GetMessageMap() const {
-    static const MessageMap map(nullptr, {
-                                             OnCommand(IDC_CLOSE, &D::OnClose),
-                                             OnCommand(IDC_MINIMIZE, &D::OnMinimize),
-                                             OnCommand(IDC_HELP, &D::OnHelp),
-                                             OnCommand(IDC_OUTPUT_BUTTON, &D::OnOutputFolder),
-                                         });
+    static const MessageMap map(nullptr, [] {
+        std::vector<MessageMapEntry> entries = {
+            OnCommand(IDC_CLOSE, &D::OnClose),
+            OnCommand(IDC_MINIMIZE, &D::OnMinimize),
+            OnCommand(IDC_HELP, &D::OnHelp),
+            OnCommand(IDC_OUTPUT_BUTTON, &D::OnOutputFolder),
+            OnMessage(WM_DEVICE_BAR_CHANGE, &D::OnDeviceBar),
+        };
+        for (int id : CDevicePanel::ChooserIds())
+            entries.push_back({MessageMapEntry::Kind::Command, WM_COMMAND, id, CBN_SELCHANGE,
+                               [id](CWnd& wnd, WPARAM, LPARAM) -> LRESULT {
+                                   static_cast<D&>(wnd).DevicePanel().OnSelectionChange(id);
+                                   return 0;
+                               }});
+        return entries;
+    }());
     return &map;
+}
+
+LRESULT CConverterDlg::OnDeviceBar(WPARAM device, LPARAM) {
+    m_devicePanel.OnDeviceBar(static_cast<int>(device));
+    return 0;
 }
 
 void CConverterDlg::OnInitDialog() {
@@ -173,14 +151,15 @@ void CConverterDlg::Prepare() {
         return;
     m_prepared = true;
     setWindowIcon(LoadIcon(128));
+    if (m_splash)
+        m_splash->close();
     SkinButtons();
     m_sources->Prepare();
     Item<CFadeInPicture>(IDC_LOGO)->Start(kLogoBitmap, kLogoFadeDelay);
     auto* range = Item<CRangeSlider>(IDC_RANGE);
     range->SetBounds(0, 120);
     range->SetSelection(0, 120);
-    m_chooser.SelectDevice(kDevicePsp);
-    ShowDeviceControls();
+    m_devicePanel.Prepare();
     Item<CSkinLabel>(IDC_VERSION)->SetWindowText(Text(VersionLabel(m_registry, m_buildVersion)));
     const OutputFolder folder = ReadOutputFolder(m_registry, m_defaultOutputFolder);
     m_outputDir = folder.used;
@@ -215,22 +194,6 @@ void CConverterDlg::ShowOutputFolder(const std::string& shown) {
     auto* folder = Item<CTransparentStatic>(IDC_OUTPUT_FOLDER);
     folder->SetWindowText(Text(shown));
     folder->setToolTip(Text(shown));
-}
-
-void CConverterDlg::ShowDeviceControls() {
-    const DeviceControls shown = m_chooser.Controls();
-    for (int id = IDC_SETTING_LABEL; id <= IDC_VOLUME; ++id)
-        GetDlgItem(id)->setVisible(shown.customSettings);
-    for (int id : {IDC_QUALITY_LABEL, IDC_CHANNELS_LABEL, IDC_ASPECT_LABEL})
-        GetDlgItem(id)->setVisible(shown.customSettings);
-    for (int id : {IDC_3GP_TYPE, IDC_3GP_TYPE_LABEL})
-        GetDlgItem(id)->setVisible(shown.type3gp);
-    GetDlgItem(IDC_PROFILE_LABEL)->setVisible(shown.profileList);
-    auto* description = Item<CTransparentStatic>(IDC_DESCRIPTION);
-    description->setVisible(shown.profileList);
-    const ControlRect at = shown.description;
-    description->setGeometry(at.x, at.y, at.width, at.height);
-    description->SetWindowText(Text(m_chooser.Description()));
 }
 
 void CConverterDlg::paintEvent(QPaintEvent*) {

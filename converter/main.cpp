@@ -2,10 +2,11 @@
 #include "converter/converter_dlg.h"
 #include "converter/media_duration.h"
 #include "converter/profile_chooser.h"
+#include "converter/skin_loader.h"
+#include "converter/splash_wnd.h"
 #include "converter/tool_folder.h"
 #include "platform/program_folder.h"
 #include "platform/ui/resources.h"
-#include "skin/skin_table.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -19,13 +20,16 @@ namespace {
 int RunWindow(int argc, char** argv, const std::vector<std::string>& files) {
     QApplication app(argc, argv);
     SetResourceProgram("pellox");
-    LoadSkin();
+    const CRegistry registry = CRegistry::CurrentUser();
+    LoadConverterSkin(registry);
+    CSplashWnd splash;
+    splash.ShowNow();
     QuietMediaLibraryWarnings();
     const std::string toolDir = PrepareToolFolder(ProgramFolder() + "app/");
     CIniReader reader;
     ProfileChooser chooser(reader, toolDir);
-    CConverterDlg dialog(nullptr, CRegistry::CurrentUser(), chooser, DefaultOutputFolder(),
-                         PELLOX_VERSION);
+    CConverterDlg dialog(nullptr, registry, chooser, DefaultOutputFolder(), PELLOX_VERSION);
+    dialog.SetSplash(&splash);
     dialog.Sources().SetToolFolders(toolDir, {toolDir, ExecutableFolder()});
     std::vector<std::string> paths;
     for (const std::string& file : files)

@@ -1,6 +1,7 @@
 #include "converter/source_panel.h"
 
 #include "converter/converter_dlg.h"
+#include "converter/device_bar.h"
 #include "converter/source_cells.h"
 #include "converter/video_view.h"
 #include "platform/shutdown_service.h"
@@ -21,7 +22,6 @@ namespace {
 
 using D = CConverterDlg;
 
-constexpr UINT kDeviceChangedMessage = 0xBC0; // from the device bar
 constexpr int kRedrawIntervalMs = 250;
 constexpr ColorRef kBarColour = RGB(154, 30, 28);
 constexpr QRect kVideoRect{17, 60, 346, 188};
@@ -122,7 +122,7 @@ bool CSourcePanel::InputIgnored(UINT message, WPARAM wParam) const {
         return id != D::IDC_STOP && id != D::IDC_CLOSE && id != D::IDC_MINIMIZE &&
                id != D::IDC_HELP;
     }
-    return message == kDeviceChangedMessage;
+    return message == WM_DEVICE_BAR_CHANGE;
 }
 
 bool CSourcePanel::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -428,6 +428,8 @@ bool CSourcePanel::OnCloseRequest() {
 
 void CSourcePanel::SetConverting(bool converting) {
     m_slider->setEnabled(!converting);
+    if (m_convertingListener)
+        m_convertingListener(converting);
     m_dialog.GetDlgItem(D::IDC_START)->setVisible(!converting);
     m_dialog.GetDlgItem(D::IDC_STOP)->setVisible(converting);
 }

@@ -46,6 +46,10 @@ public:
     void SetToolFolders(std::string toolDir, std::vector<std::string> programFolders);
     // Messages go to the skinned message box unless a sink is set (tests).
     void SetMessageSink(MessageSink sink) { m_messages = std::move(sink); }
+    // Told when a conversion starts and ends, so the rest of the window ignores its input.
+    void SetConvertingListener(std::function<void(bool)> listener) {
+        m_convertingListener = std::move(listener);
+    }
     // Not owned; the system's logind service when none is set.
     void SetShutdownService(IShutdownService* service) { m_shutdownService = service; }
 
@@ -111,6 +115,7 @@ private:
     ChoicesSource m_choices;
     FolderSource m_outputDir;
     MessageSink m_messages;
+    std::function<void(bool)> m_convertingListener;
     IShutdownService* m_shutdownService = nullptr;
     std::unique_ptr<IShutdownService> m_systemShutdown;
 

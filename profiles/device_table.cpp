@@ -7,6 +7,12 @@ const char* const kFileNames[kProfileFileCount] = {
     "3GP2_AAC_Profile.ini", "Xbox_Profile.ini", "PPC_Profile.ini",     "PMP_Profile.ini",
 };
 
+const char* const kType3gpNames[kType3gpCount] = {
+    "Cell Phone 3GP  files (3GP + AMR)",
+    "Cell Phone 3GP  files (3GP + AAC)",
+    "Cell Phone 3GP2 files (3GP2 + AAC)",
+};
+
 const char* const kDeviceNames[kDeviceCount] = {"ipod", "psp", "3gp", "xbox", "ppc", "pmp"};
 
 } // namespace
@@ -33,4 +39,8 @@ int ProfileFileIndex(int device, int type3gp) {
 
 const char* DeviceName(int device) {
     return device >= 0 && device < kDeviceCount ? kDeviceNames[device] : "";
+}
+
+const char* Type3gpName(int type) {
+    return type >= 0 && type < kType3gpCount ? kType3gpNames[type] : "";
 }

@@ -15,6 +15,9 @@ constexpr int kDeviceCount = 6;
 
 // The three kinds of the 3GP device ("Select 3GP Type:").
 enum Type3gp : int { kType3gpAmr = 0, kType3gpAac = 1, kType3gp2Aac = 2 };
+constexpr int kType3gpCount = 3;
+// The entries of "Select 3GP Type:".
+const char* Type3gpName(int type);
 
 // Profile files, in file-index order: iPod, PSP, 3GP_AMR, 3GP_AAC, 3GP2_AAC, Xbox, PPC, PMP.
 constexpr int kProfileFileCount = 8;

@@ -20,7 +20,8 @@ CSkinComboBox::CSkinComboBox(QWidget* parent) : CWnd(parent) {
     m_arrow = skin.comboArrow;
     setFont(SkinFont(12, false));
     setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Not opaque: the face covers only its strip, and below it the window must show through,
+    // repainted when a control under the box is hidden.
     m_dropDown = new CSkinComboDropDown(this);
 }
 

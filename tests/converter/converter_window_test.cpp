@@ -1,20 +1,31 @@
 #include "converter/converter_dlg.h"
 #include "converter/converter_settings.h"
+#include "converter/device_bar.h"
 #include "converter/profile_chooser.h"
+#include "converter/skin_loader.h"
+#include "converter/source_items.h"
+#include "converter/splash_wnd.h"
 #include "platform/program_folder.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/window_system.h"
 #include "profiles/device_table.h"
+#include "runner/output_names.h"
 #include "skin/skin_button.h"
+#include "skin/skin_combo_box.h"
 #include "skin/skin_label.h"
+#include "skin/skin_list_box.h"
 #include "skin/skin_table.h"
 
+#include <QDir>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace {
 
@@ -23,11 +34,15 @@ using D = CConverterDlg;
 class RecordingDesktop : public IDesktop {
 public:
     std::vector<QString> opened;
+    std::vector<QString> messages; // caption: text
     int OpenWithDefaultProgram(const QString& target) override {
         opened.push_back(target);
         return kOpenSucceeded;
     }
-    void SystemMessageBox(QWidget*, const QString&, const QString&, SystemMessageIcon) override {}
+    void SystemMessageBox(QWidget*, const QString& caption, const QString& text,
+                          SystemMessageIcon) override {
+        messages.push_back(caption + ": " + text);
+    }
     void Beep() override {}
 };
 
@@ -80,6 +95,8 @@ TEST_F(ConverterWindowTest, PlacesEveryControlOfTheTableAndShowsWhatTheIdleWindo
         bool shown;
     } expected[] = {
         {D::IDC_OUTPUT_GROUP, {390, 60, 415, 190}, true},
+        {D::IDC_DEVICE_BAR, {380, 40, 436, 17}, true},
+        {D::IDC_PROFILE_LIST, {400, 160, 390, 80}, true},
         {D::IDC_3GP_TYPE, {530, 75, 260, 19}, false},
         {D::IDC_3GP_TYPE_LABEL, {400, 75, 120, 19}, false},
         {D::IDC_PROFILE_LABEL, {400, 142, 80, 15}, true},
@@ -131,10 +148,20 @@ TEST_F(ConverterWindowTest, PlacesEveryControlOfTheTableAndShowsWhatTheIdleWindo
     EXPECT_TRUE(dialog->Item<CSkinButton>(D::IDC_SHUTDOWN)->IsCheckBox());
 }
 
-TEST_F(ConverterWindowTest, OpensOnThePspWithItsDescriptionAndWithoutTheOtherDevicesChoosers) {
+TEST_F(ConverterWindowTest, OpensOnThePspWithItsDefaultProfileAndWithoutTheOtherDevicesChoosers) {
     auto dialog = Open();
-    EXPECT_EQ(chooser.Device(), kDevicePsp);
-    EXPECT_FALSE(chooser.ListTitles().empty());
+    EXPECT_EQ(dialog->Choices().Current().device, kDevicePsp);
+    EXPECT_EQ(dialog->Item<CDeviceBar>(D::IDC_DEVICE_BAR)->Device(), kDevicePsp);
+    auto* list = dialog->Item<CSkinListBox>(D::IDC_PROFILE_LIST);
+    ASSERT_EQ(list->GetCount(), static_cast<int>(chooser.ListTitles().size()));
+    EXPECT_GT(list->GetCount(), 16);
+    EXPECT_EQ(list->GetText(0).toStdString(), chooser.ListTitles()[0]);
+    // The shipped file's DefaultProfile counts from 1.
+    CIniReader psp;
+    psp.SetPath(DRAVIK_BINARY_DIR "/share/pellox/app/PSP_Profile.ini");
+    EXPECT_EQ(list->GetCurSel(), std::stoi(psp.GetString("Info", "DefaultProfile")) - 1);
+    EXPECT_EQ(dialog->Choices().Current().listPosition, list->GetCurSel());
+
     CWnd* description = dialog->GetDlgItem(D::IDC_DESCRIPTION);
     EXPECT_EQ(description->GetWindowText().toStdString(), chooser.Description());
     EXPECT_FALSE(description->GetWindowText().isEmpty());
@@ -143,6 +170,95 @@ TEST_F(ConverterWindowTest, OpensOnThePspWithItsDescriptionAndWithoutTheOtherDev
     for (int id : {int(D::IDC_SETTING), int(D::IDC_SETTING_LABEL), int(D::IDC_VOLUME),
                    int(D::IDC_QUALITY_LABEL), int(D::IDC_3GP_TYPE), int(D::IDC_3GP_TYPE_LABEL)})
         EXPECT_TRUE(dialog->GetDlgItem(id)->isHidden()) << id;
+}
+
+// The user reaches all six devices from the bar; what each shows follows it, and whoever reads
+// the Output column hears each change.
+TEST_F(ConverterWindowTest, DeviceBarSwitchesDevicesAndTheOutputNameFollows) {
+    auto dialog = Open();
+    std::vector<ConversionChoices> heard;
+    dialog->Choices().SetChangeListener(
+        [&](const ConversionChoices& now) { heard.push_back(now); });
+    const SourceItem item = NewSourceItem("/films/clip.avi", 60, 12345);
+    auto output = [&] {
+        const ConversionChoices& now = heard.back();
+        return OutputText(item, now.device, now.type3gp, now.listPosition);
+    };
+    auto* bar = dialog->Item<CDeviceBar>(D::IDC_DEVICE_BAR);
+    auto clickTab = [&](int device) {
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->TabRect(device).center());
+    };
+
+    auto* list = dialog->Item<CSkinListBox>(D::IDC_PROFILE_LIST);
+    list->SetTopIndex(16);
+    QTest::mouseClick(list, Qt::LeftButton, {}, QPoint(40, 1 + CSkinListBox::kRowHeight / 2));
+    EXPECT_EQ(list->GetCurSel(), 16);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(output(), "MAQ12345.MP4");
+
+    clickTab(kDeviceIpod);
+    EXPECT_EQ(bar->Device(), kDeviceIpod);
+    EXPECT_EQ(output(), "clip.mp4");
+    for (int id : {int(D::IDC_SETTING), int(D::IDC_VIDEO_TYPE), int(D::IDC_VOLUME_LABEL),
+                   int(D::IDC_CHANNELS)})
+        EXPECT_FALSE(dialog->GetDlgItem(id)->isHidden()) << id;
+    for (int id : {int(D::IDC_PROFILE_LIST), int(D::IDC_DESCRIPTION), int(D::IDC_3GP_TYPE)})
+        EXPECT_TRUE(dialog->GetDlgItem(id)->isHidden()) << id;
+    auto* setting = dialog->Item<CSkinComboBox>(D::IDC_SETTING);
+    EXPECT_EQ(setting->GetCount(), static_cast<int>(chooser.CustomTitles().size()));
+    EXPECT_EQ(setting->GetCurSel(), chooser.CustomSelection());
+    EXPECT_EQ(dialog->Item<CSkinComboBox>(D::IDC_VIDEO_SIZE)->GetLBText(3), "320 x 240");
+    EXPECT_EQ(dialog->Item<CSkinComboBox>(D::IDC_VIDEO_SIZE)->GetCurSel(), 3);
+    dialog->Item<CSkinComboBox>(D::IDC_VIDEO_SIZE)->ChooseEntry(0);
+    PumpMessages();
+    EXPECT_EQ(dialog->Choices().Current().custom.choice[1], 0);
+
+    clickTab(kDevice3gp);
+    EXPECT_EQ(output(), "clip.3gp");
+    EXPECT_FALSE(dialog->GetDlgItem(D::IDC_3GP_TYPE)->isHidden());
+    EXPECT_EQ(dialog->GetDlgItem(D::IDC_DESCRIPTION)->geometry(), QRect(400, 100, 390, 38));
+    dialog->Item<CSkinComboBox>(D::IDC_3GP_TYPE)->ChooseEntry(kType3gp2Aac);
+    PumpMessages();
+    EXPECT_EQ(output(), "clip.3g2");
+    EXPECT_EQ(dialog->GetDlgItem(D::IDC_DESCRIPTION)->GetWindowText().toStdString(),
+              chooser.Description());
+
+    for (int device : {kDeviceXbox, kDevicePocketPc, kDevicePmp, kDevicePsp}) {
+        clickTab(device);
+        EXPECT_EQ(heard.back().device, device);
+        EXPECT_FALSE(dialog->GetDlgItem(D::IDC_PROFILE_LIST)->isHidden()) << device;
+        EXPECT_TRUE(dialog->GetDlgItem(D::IDC_3GP_TYPE)->isHidden()) << device;
+        EXPECT_EQ(dialog->GetDlgItem(D::IDC_DESCRIPTION)->geometry(), QRect(400, 78, 390, 60));
+    }
+    EXPECT_EQ(output(), "M4V12345.MP4") << "the PSP's own default again";
+}
+
+TEST_F(ConverterWindowTest, WhileConvertingTheDeviceSideChangesNothing) {
+    auto dialog = Open();
+    dialog->DevicePanel().SetConverting(true);
+    auto* bar = dialog->Item<CDeviceBar>(D::IDC_DEVICE_BAR);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->TabRect(kDeviceXbox).center());
+    dialog->SendMessage(WM_DEVICE_BAR_CHANGE, kDeviceXbox); // even when it gets through
+    EXPECT_EQ(dialog->Choices().Current().device, kDevicePsp);
+    EXPECT_EQ(bar->Device(), kDevicePsp);
+    for (int id :
+         {int(D::IDC_PROFILE_LIST), int(D::IDC_3GP_TYPE), int(D::IDC_SETTING), int(D::IDC_VOLUME)})
+        EXPECT_FALSE(dialog->GetDlgItem(id)->isEnabled()) << id;
+
+    dialog->DevicePanel().SetConverting(false);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->TabRect(kDeviceXbox).center());
+    EXPECT_EQ(dialog->Choices().Current().device, kDeviceXbox);
+}
+
+TEST_F(ConverterWindowTest, SplashClosesWhenTheWindowIsSetUp) {
+    CSplashWnd splash;
+    splash.ShowNow();
+    EXPECT_TRUE(splash.isVisible());
+    EXPECT_EQ(splash.size(), LoadBitmap(CSplashWnd::kBitmap).size());
+    CConverterDlg dialog(nullptr, registry, chooser, "/tmp/out/", "1.2.3");
+    dialog.SetSplash(&splash);
+    dialog.Prepare();
+    EXPECT_FALSE(splash.isVisible());
 }
 
 TEST_F(ConverterWindowTest, VersionLabelShowsTheStoredVersionOrElseTheProgramsOwn) {
@@ -198,6 +314,59 @@ TEST_F(ConverterWindowTest, EnterAndEscapeLeaveTheWindowOpenAndCloseEndsIt) {
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(stillOpenAfterKeys);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+} // namespace
+
+namespace {
+
+// A skin in a folder whose name is not ASCII, its pictures in a folder beside the skin file.
+class ConverterSkinTest : public ConverterWindowTest {
+protected:
+    std::string WriteSkin(const std::string& lines) {
+        const QString pictures = folder.path() + "/Thèmes bleus/Images";
+        QDir().mkpath(pictures);
+        QImage title(60, 20, QImage::Format_RGB32);
+        title.fill(QColor(10, 120, 200));
+        title.save(pictures + "/Title.bmp");
+        const std::string skin = (folder.path() + "/Thèmes bleus/bleu.ini").toStdString();
+        std::ofstream(skin, std::ios::binary) << "directory=Images\r\n" << lines;
+        registry.SetDefaultValue(kSkinIniKey, skin);
+        return skin;
+    }
+    static bool Same(const QPixmap& a, const QPixmap& b) { return a.toImage() == b.toImage(); }
+};
+
+TEST_F(ConverterSkinTest, WithoutASkinEveryPieceIsBuiltIn) {
+    EXPECT_TRUE(LoadConverterSkin(registry));
+    EXPECT_TRUE(Same(Skin().background, LoadBitmap(176)));
+    EXPECT_TRUE(Same(Skin().title, LoadBitmap(175)));
+    EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(ConverterSkinTest, PiecesComeFromTheSkinAndALineWithSpacesDoesNotMatch) {
+    const std::string skin = WriteSkin("TITLE=Title.bmp\r\nbackground = Title.bmp\r\n");
+    EXPECT_TRUE(LoadConverterSkin(registry));
+    EXPECT_EQ(Skin().title.size(), QSize(60, 20));
+    EXPECT_TRUE(Same(Skin().background, LoadBitmap(176)));
+    EXPECT_TRUE(desktop.messages.empty());
+    EXPECT_EQ(registry.DefaultValue(kSkinIniKey), skin);
+}
+
+TEST_F(ConverterSkinTest, AMissingPictureIsToldClearsTheSkinAndCarriesOnBuiltIn) {
+    WriteSkin("title=Title.bmp\r\nbackground=Missing.bmp\r\n");
+    EXPECT_FALSE(LoadConverterSkin(registry));
+    const QString missing = folder.path() + "/Thèmes bleus/Images/Missing.bmp";
+    ASSERT_EQ(desktop.messages.size(), 1u);
+    EXPECT_EQ(desktop.messages[0],
+              "Error: Cannot load " + missing + "\n" + QString(kSkinFailureMessage));
+    EXPECT_EQ(registry.DefaultValue(kSkinIniKey), "");
+    EXPECT_TRUE(Same(Skin().title, LoadBitmap(175))) << "no half skin";
+    EXPECT_TRUE(Same(Skin().background, LoadBitmap(176)));
+
+    desktop.messages.clear();
+    EXPECT_TRUE(LoadConverterSkin(registry)) << "the next start is quiet";
+    EXPECT_TRUE(desktop.messages.empty());
 }
 
 } // namespace

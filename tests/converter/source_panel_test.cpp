@@ -290,11 +290,10 @@ TEST_F(SourcePanelTest, DroppedLocalFilesAreAddedAsIfChosen) {
 TEST_F(SourcePanelTest, TheSameFileTwiceWritesTwoOutputsAndTheOutputColumnSaysSo) {
     auto dialog = Open();
     dialog->Sources().AddFiles({Clip("mpeg4-aac.mp4"), Clip("mpeg4-aac.mp4")});
-    chooser.SelectDevice(kDevicePocketPc);
-    dialog->Sources().RedrawOutputColumns();
+    ASSERT_TRUE(dialog->Choices().SelectDevice(kDevicePocketPc));
     EXPECT_EQ(Cell(*dialog, 0, kOutputColumn), "mpeg4-aac.avi");
     EXPECT_EQ(Cell(*dialog, 1, kOutputColumn), "mpeg4-aac_2.avi");
-    chooser.SelectDevice(kDevicePsp);
+    ASSERT_TRUE(dialog->Choices().SelectDevice(kDevicePsp));
     EXPECT_NE(Cell(*dialog, 0, kOutputColumn), Cell(*dialog, 1, kOutputColumn));
 }
 

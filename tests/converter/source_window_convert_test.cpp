@@ -47,8 +47,7 @@ TEST(SourceWindowConvert, TwoSourcesForThePspAndThePocketPcReadBack) {
 
     std::vector<std::string> outputs;
     for (int device : {kDevicePsp, kDevicePocketPc}) {
-        chooser.SelectDevice(device);
-        sources.RedrawOutputColumns();
+        dialog.Choices().SelectDevice(device);
         QTest::mouseClick(dialog.GetDlgItem(D::IDC_START), Qt::LeftButton);
         for (int row = 0; row < 2; ++row) {
             EXPECT_EQ(list->RequestCell(row, kProgressColumn).text, " Finished ")

@@ -1,13 +1,16 @@
-// Writes a picture of pellox's main window as it opens, see-through outside its shape, so
-// that anyone can look at the window.
+// Writes a picture of pellox's main window, see-through outside its shape, so that anyone can
+// look at the window: as it opens (idle, on the PSP's profiles), or on the iPod with its
+// custom settings.
 //
-//   converter-picture OUTPUT.png
+//   converter-picture OUTPUT.png [idle|ipod]
 
 #include "converter/converter_dlg.h"
+#include "converter/device_bar.h"
 #include "converter/profile_chooser.h"
 #include "platform/program_folder.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window_system.h"
+#include "profiles/device_table.h"
 #include "skin/fade_in_picture.h"
 #include "skin/skin_table.h"
 
@@ -15,6 +18,7 @@
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -32,8 +36,9 @@ QImage ShapedPicture(QWidget& window) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: converter-picture OUTPUT.png\n");
+    const std::string state = argc == 3 ? argv[2] : "idle";
+    if (argc < 2 || argc > 3 || (state != "idle" && state != "ipod")) {
+        std::fprintf(stderr, "usage: converter-picture OUTPUT.png [idle|ipod]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM",
@@ -49,6 +54,8 @@ int main(int argc, char** argv) {
     CConverterDlg dialog(nullptr, CRegistry(settings.path().toStdString()), chooser,
                          "/home/user/Videos/pellox/", "0.1.0");
     dialog.Prepare();
+    if (state == "ipod")
+        dialog.SendMessage(WM_DEVICE_BAR_CHANGE, kDeviceIpod);
     dialog.show();
     auto* logo = dialog.Item<CFadeInPicture>(CConverterDlg::IDC_LOGO);
     while (!logo->IsDone())

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "platform/registry.h"
+
+// Fills the skin table from the skin file that "SkinIni" names, once at start-up; without one,
+// or when it cannot be read, the built-in look. A picture the file names that cannot be loaded
+// is told in the platform's message box, "SkinIni" is emptied so the next start does not try
+// again, and the program carries on with the built-in look: false then.
+bool LoadConverterSkin(const CRegistry& registry);
+
+inline constexpr const char* kSkinFailureMessage =
+    "Cannot initialise Ostrova skin, Ostrova will restart with original theme";

@@ -1,0 +1,28 @@
+#include "converter/splash_wnd.h"
+
+#include "platform/ui/resources.h"
+#include "skin/region_from_bitmap.h"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+CSplashWnd::CSplashWnd() : CWnd(nullptr), m_picture(LoadBitmap(kBitmap)) {
+    setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QSize size = m_picture.size();
+    setGeometry(QRect(screen.center() - QPoint(size.width() / 2, size.height() / 2), size));
+    if (!m_picture.isNull())
+        SetWindowRgn(RegionFromBitmap(m_picture.toImage(), kSeeThroughColour, 0));
+}
+
+void CSplashWnd::ShowNow() {
+    show();
+    QCoreApplication::processEvents();
+}
+
+void CSplashWnd::paintEvent(QPaintEvent*) {
+    QPainter(this).drawPixmap(0, 0, m_picture);
+}
