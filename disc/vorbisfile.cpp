@@ -1,6 +1,7 @@
 #include "disc/vorbisfile.h"
 
 #include "disc/dvd_disc.h"
+#include "disc/picture_sound_span.h"
 #include "disc/title_decoder.h"
 
 #include <cmath>
@@ -19,8 +20,6 @@ static_assert(offsetof(PreviewFrame, time_seconds) == 24);
 
 namespace {
 
-constexpr int64_t kMaxSoundBlockFrames = CAudioTimeline::kSampleRate;
-
 // The library's state: one open disc, its current title set, and one preview.
 struct DiscLibraryState {
     CDvdDisc disc;
@@ -28,8 +27,8 @@ struct DiscLibraryState {
     CTitleDecoder preview;
     bool previewOpen = false;
     AVFrame* picture = nullptr;
-    double position = 0;        // of the last positioning
-    int64_t soundNext = 0;      // the next sound frame to hand out
+    double position = 0; // of the last positioning
+    CPictureSoundSpan soundSpan{CAudioTimeline::kSampleRate};
     std::vector<int16_t> sound; // the sound block of the last picture
     SwsContext* scaler = nullptr;
     std::string name;
@@ -155,7 +154,7 @@ int v_vorbisfile_skip_func(double position) {
     if (!s.previewOpen || !s.preview.Seek(position))
         return 0;
     s.position = position;
-    s.soundNext = std::llround(position * CAudioTimeline::kSampleRate);
+    s.soundSpan.Reset(position);
     return 1;
 }
 
@@ -173,18 +172,12 @@ int v_vorbisfile_transform_func(PreviewFrame* frame, int* width, int* height, in
     *width = s.picture->width;
     *height = s.picture->height;
 
-    int64_t soundEnd =
-        std::llround((time + s.preview.FrameDuration()) * CAudioTimeline::kSampleRate);
-    // A picture's sound block is at most a second: after a jump in the pictures' times the
-    // sound between is skipped, not handed out at once.
-    s.soundNext = std::max(s.soundNext, soundEnd - kMaxSoundBlockFrames);
-    int frames = static_cast<int>(std::max<int64_t>(soundEnd - s.soundNext, 0));
-    s.preview.DecodeAudioUntil(soundEnd);
-    s.sound.resize(static_cast<size_t>(frames) * 2);
-    s.preview.Audio().Take(s.soundNext, frames, s.sound.data());
-    s.soundNext += frames;
+    const CPictureSoundSpan::Span span = s.soundSpan.Next(time, s.preview.FrameDuration());
+    s.preview.DecodeAudioUntil(span.from + span.frames);
+    s.sound.resize(static_cast<size_t>(span.frames) * 2);
+    s.preview.Audio().Take(span.from, span.frames, s.sound.data());
     *samples = s.sound.data();
-    *count = frames * 2;
+    *count = span.frames * 2;
     return 1;
 }
 

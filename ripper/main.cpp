@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
     }
     if (!arguments.empty() && arguments[0] == "--manager")
         return RunPspMovieManagerProgram(argc, argv, arguments.size() > 1 ? arguments[1] : "");
-    if (arguments.empty())
-        return RunRipperApp(argc, argv, "");
-    if (arguments.size() == 1 && !arguments[0].starts_with("-"))
-        return RunRipperApp(argc, argv, arguments[0]);
+    if (arguments.empty() || (arguments.size() == 1 && !arguments[0].starts_with("-"))) {
+        RegisterDvdSource();
+        return RunRipperApp(argc, argv, arguments.empty() ? "" : arguments[0]);
+    }
     if (arguments[0] != "--rip") {
         std::cerr << RipUsage();
         return 2;

@@ -5,12 +5,16 @@
 #include "skin/skin_table.h"
 
 #include <QApplication>
+#include <filesystem>
 
-int RunRipperApp(int argc, char** argv, const std::string& /*discFolder*/) {
+int RunRipperApp(int argc, char** argv, const std::string& discFolder) {
     QApplication app(argc, argv);
     SetResourceProgram("dravik");
     LoadSkin();
     CRipperDlg window;
+    std::error_code ignored;
+    if (!discFolder.empty())
+        window.SetStartDisc(std::filesystem::absolute(discFolder, ignored).string());
     CWnd::SetMainWnd(&window);
     window.DoModal();
     CWnd::SetMainWnd(nullptr);

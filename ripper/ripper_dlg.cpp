@@ -8,9 +8,18 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/virtual_keys.h"
+#include "platform/placeholder.h"
+#include "platform/shutdown_service.h"
+#include "platform/ui/window_system.h"
 #include "pspmanager/manager_launch.h"
+#include "ripper/about_dlg.h"
+#include "ripper/engine_runner.h"
+#include "ripper/loading_wnd.h"
+#include "ripper/progress_figures.h"
+#include "ripper/progress_wnd.h"
 #include "ripper/rip_settings.h"
 #include "ripper/version_text.h"
+#include "ripper/vorbisfile_disc_library.h"
 #include "skin/bitmap_slider.h"
 #include "skin/color_edit.h"
 #include "skin/fade_in_picture.h"
@@ -25,8 +34,13 @@
 #include "skin/transparent_static.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
+#include <chrono>
 
 namespace {
 
@@ -128,16 +142,59 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// The queue's clock: milliseconds of the steady clock.
+int64_t NowMilliseconds() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Lets the window answer the user while the engine converts: pending events are handled every
+// 20 ms, which keeps the window repainting well within 100 ms without costing the engine a
+// pass through the event loop after every packet.
+constexpr int64_t kPumpIntervalMs = 20;
+
+void PumpWhileConverting(void*) {
+    static int64_t last = 0;
+    const int64_t now = NowMilliseconds();
+    if (now - last < kPumpIntervalMs)
+        return;
+    last = now;
+    PumpMessages();
+}
+
+// The parts the caller gave, the program's own in place of those it left out.
+template <class Own, class Part> Part* Chosen(Part* given, std::unique_ptr<Part>& own) {
+    if (given)
+        return given;
+    own = std::make_unique<Own>();
+    return own.get();
+}
+
 } // namespace
 
-CRipperDlg::CRipperDlg(QWidget* parent) : CDialog(parent) {
+CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
+    : CDialog(parent),
+      m_parts{Chosen<CVorbisfileDiscLibrary>(parts.library, m_ownLibrary),
+              Chosen<CLinkedEngine>(parts.engine, m_ownEngine),
+              parts.shutdown ? parts.shutdown
+                             : (m_ownShutdown = MakeSystemShutdownService()).get(),
+              parts.prompts ? parts.prompts : &m_ownPrompts},
+      m_registry(CRegistry::CurrentUser()), m_job(*m_parts.engine, m_registry, PlaceholderPath()),
+      m_catalogue(*m_parts.library, *m_parts.prompts, *this),
+      m_queue(m_catalogue, m_settings, m_job, *m_parts.prompts, *this, *m_parts.shutdown) {
     setFont(SkinFont(12, false));
     setWindowTitle("Quarnel");
     ControlTable::Create(this, RipperControls());
     SetDragMode(DragMode::CaptionBand, kCaptionBand);
+    m_titles = std::make_unique<CTitleListAdapter>(*Item<CTitleCheckList>(IDC_TITLES));
+    m_catalogue.SetSliderListener([this](const SliderState& state) { MoveSlider(state); });
+    m_queue.SetProgressCallback(&CRipperDlg::OnEngineProgress, this);
+    engine_set_message_pump(PumpWhileConverting, nullptr);
 }
 
 CRipperDlg::~CRipperDlg() {
+    engine_set_message_pump(nullptr, nullptr);
     if (m_prepared)
         m_settings.SaveSettings(m_optionFile);
 }
@@ -158,12 +215,23 @@ const MessageMap* CRipperDlg::GetMessageMap() const {
                      OnNotify(IDC_VIDEO_BITRATE, CBN_SELCHANGE, &D::OnVideoBitrateChosen),
                      OnNotify(IDC_ASPECT, CBN_SELCHANGE, &D::OnAspectChosen),
                      OnNotify(IDC_AUDIO_BITRATE, CBN_SELCHANGE, &D::OnAudioBitrateChosen),
+                     OnCommand(IDC_OPEN, &D::OnOpen),
+                     OnCommand(IDC_START, &D::OnStart),
+                     OnNotify(IDC_FILE_NUMBER, EN_CHANGE, &D::OnFileNumberChanged),
+                     OnNotifyMessage(IDC_TITLES, NM_CLICK, &D::OnTitleListClick),
+                     OnNotifyMessage(IDC_TITLES, NM_RCLICK, &D::OnTitleListClick),
+                     OnNotifyMessage(IDC_TITLES, NM_DBLCLK, &D::OnTitleListClick),
+                     OnMessage(WM_RIPPER_CANCEL, &D::OnRipperCancel),
+                     OnRegisteredMessage(CRangeSlider::kRangeChangedMessage, &D::OnRangeChanged),
                  });
     return &map;
 }
 
 void CRipperDlg::OnInitDialog() {
     Prepare();
+    // The disc named on the command line is read once the window stands.
+    if (!m_startDisc.empty())
+        QTimer::singleShot(0, this, [this] { OpenDiscFolder(m_startDisc); });
 }
 
 void CRipperDlg::Prepare(const std::string& optionFile) {
@@ -178,7 +246,9 @@ void CRipperDlg::Prepare(const std::string& optionFile) {
     PrepareTrackBar();
     Item<CTitleCheckList>(IDC_TITLES)->Init();
     Item<CFadeInPicture>(IDC_IDLE_PICTURE)->Start(kIdlePictureBitmap);
+    // Six characters, so that "12,345" can be typed.
     Item<CColorEdit>(IDC_FILE_NUMBER)->SetLimitText(6);
+    Item<CColorEdit>(IDC_FILE_NUMBER)->Editor()->installEventFilter(this);
     for (int id : {IDC_VERSION, IDC_PREVIEW_NOTE})
         Item<CTransparentStatic>(id)->setStyleSheet("color: #55657f");
     Item<CTransparentStatic>(IDC_PREVIEW_NOTE)->setFont(SkinFont(10, false));
@@ -216,7 +286,7 @@ void CRipperDlg::FillSettingsCombos() {
 void CRipperDlg::ShowSettings() {
     for (SettingsCombo combo : kSettingsCombos)
         ShowCombo(combo);
-    Item<CColorEdit>(IDC_FILE_NUMBER)->SetWindowText(QString::number(m_settings.videoFileNumber));
+    ShowFileNumber();
     Item<CSkinPathBox>(IDC_FOLDER)->SetText(Text(m_settings.outputFolder));
     Item<CSkinButton>(IDC_SHUTDOWN)->SetCheck(m_settings.shutdown != 0);
 }
@@ -226,6 +296,11 @@ void CRipperDlg::ShowCombo(SettingsCombo combo) {
 }
 
 void CRipperDlg::OnSettingsCombo(SettingsCombo combo) {
+    // The settings of a running queue stay as they are; the combo shows them again.
+    if (m_queueRunning) {
+        ShowCombo(combo);
+        return;
+    }
     const int entry = Item<CSkinComboBox>(ComboId(combo))->GetCurSel();
     if (entry < 0)
         return;
@@ -234,11 +309,31 @@ void CRipperDlg::OnSettingsCombo(SettingsCombo combo) {
 }
 
 void CRipperDlg::OnChooseFolder() {
+    if (m_queueRunning)
+        return;
     const QString chosen = FileChooser().BrowseForFolder(this, "Select output folder", {});
     if (chosen.isEmpty())
         return;
     m_settings.ChooseOutputFolder(chosen.toStdString());
     Item<CSkinPathBox>(IDC_FOLDER)->SetText(Text(m_settings.outputFolder));
+}
+
+void CRipperDlg::OnFileNumberChanged() {
+    if (m_queueRunning)
+        return;
+    m_settings.TypeVideoFileNumber(GetDlgItem(IDC_FILE_NUMBER)->GetWindowText().toStdString());
+}
+
+void CRipperDlg::ShowFileNumber() {
+    Item<CColorEdit>(IDC_FILE_NUMBER)->SetWindowText(QString::number(m_settings.videoFileNumber));
+}
+
+// The file number box shows the number in force once the user leaves it.
+bool CRipperDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusOut &&
+        watched == Item<CColorEdit>(IDC_FILE_NUMBER)->Editor())
+        ShowFileNumber();
+    return CDialog::eventFilter(watched, event);
 }
 
 void CRipperDlg::OnShutdownTicked() {
@@ -300,7 +395,49 @@ bool CRipperDlg::PreTranslateMessage(MSG* msg) {
         OnHelp();
         return true;
     }
+    if (msg->hwnd == GetDlgItem(IDC_TITLES))
+        return OnTitleListKey(static_cast<int>(msg->wParam));
     return false;
+}
+
+// The list's navigation keys move the selection here, so the range slider follows; Delete
+// never removes a row.
+bool CRipperDlg::OnTitleListKey(int key) {
+    auto* list = Item<CTitleCheckList>(IDC_TITLES);
+    const int count = list->GetItemCount();
+    const int selected = list->GetSelectedRow();
+    int row = selected;
+    switch (key) {
+    case VK_DELETE:
+        return true;
+    case VK_PRIOR:
+        row = std::max(0, selected - kListPageRows);
+        break;
+    case VK_NEXT:
+        row = std::min(count - 1, selected + kListPageRows);
+        break;
+    case VK_HOME:
+        row = 0;
+        break;
+    case VK_END:
+        row = count - 1;
+        break;
+    case VK_UP:
+        row = std::max(0, selected - 1);
+        break;
+    case VK_DOWN:
+        row = std::min(count - 1, selected + 1);
+        break;
+    default:
+        return false;
+    }
+    if (m_queueRunning || count == 0)
+        return true;
+    list->SetSelectedRow(row);
+    list->EnsureVisible(row);
+    list->UpdateBars();
+    OnRowSelected();
+    return true;
 }
 
 // A close request from the window manager is the close button.
@@ -312,8 +449,182 @@ LRESULT CRipperDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return CDialog::DefWindowProc(message, wParam, lParam);
 }
 
+// While the queue runs, closing asks first; after Yes the queue stops after its row and the
+// window closes once it has unwound.
 void CRipperDlg::OnClose() {
+    if (m_queueRunning) {
+        if (!m_parts.prompts->AskYesNo("Converting now, are you sure to cancel?", "Information",
+                                       MessageKind::Information))
+            return;
+        m_closeWhenUnwound = true;
+        m_queue.OnCancel();
+        return;
+    }
     EndDialog(IDCANCEL);
+}
+
+void CRipperDlg::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && event->position().y() < kCaptionBand) {
+        ShowCaptionMenu(event->globalPosition().toPoint());
+        return;
+    }
+    CDialog::mousePressEvent(event);
+}
+
+// A borderless window has no window menu of its own: the caption band offers its commands.
+void CRipperDlg::ShowCaptionMenu(QPoint globalPosition) {
+    QMenu menu(this);
+    QAction* about = menu.addAction("&About Quarnel...");
+    menu.addSeparator();
+    QAction* minimise = menu.addAction("Mi&nimise");
+    QAction* close = menu.addAction("&Close");
+    QAction* chosen = menu.exec(globalPosition);
+    if (chosen == about)
+        RunCaptionCommand(CaptionCommand::About);
+    else if (chosen == minimise)
+        RunCaptionCommand(CaptionCommand::Minimise);
+    else if (chosen == close)
+        RunCaptionCommand(CaptionCommand::Close);
+}
+
+void CRipperDlg::RunCaptionCommand(CaptionCommand command) {
+    switch (command) {
+    case CaptionCommand::About:
+        OnAbout();
+        break;
+    case CaptionCommand::Minimise:
+        OnMinimize();
+        break;
+    case CaptionCommand::Close:
+        OnClose();
+        break;
+    }
+}
+
+// --- the disc and the title list -------------------------------------------------------------
+
+void CRipperDlg::OnOpen() {
+    if (m_queueRunning)
+        return;
+    const std::string listed = m_catalogue.DiscLabel();
+    m_catalogue.OpenDisc();
+    if (m_catalogue.DiscLabel() != listed)
+        ShowListedDisc();
+}
+
+void CRipperDlg::OpenDiscFolder(const std::string& folder) {
+    if (m_queueRunning)
+        return;
+    const std::string listed = m_catalogue.DiscLabel();
+    m_catalogue.OpenDiscFolder(folder);
+    if (m_catalogue.DiscLabel() != listed)
+        ShowListedDisc();
+}
+
+// Fills the list from a newly opened disc and selects the ticked (longest) title, whose range
+// the slider shows.
+void CRipperDlg::ShowListedDisc() {
+    m_titles->Fill(m_catalogue);
+    const auto& rows = m_catalogue.Rows();
+    auto ticked = std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.checked; });
+    if (ticked == rows.end())
+        return;
+    const int row = static_cast<int>(ticked - rows.begin());
+    auto* list = Item<CTitleCheckList>(IDC_TITLES);
+    list->SetSelectedRow(m_titles->ListRowOf(row));
+    list->EnsureVisible(m_titles->ListRowOf(row));
+    m_catalogue.OnRowSelected(row);
+}
+
+std::optional<std::string> CRipperDlg::BrowseForFolder(const std::string& title) {
+    const QString chosen = FileChooser().BrowseForFolder(this, Text(title), {});
+    if (chosen.isEmpty())
+        return std::nullopt;
+    return chosen.toStdString();
+}
+
+void CRipperDlg::ShowLoading() {
+    if (!m_loading)
+        m_loading = new CLoadingWnd(this);
+    m_loading->ShowOver();
+}
+
+void CRipperDlg::HideLoading() {
+    if (m_loading)
+        m_loading->hide();
+}
+
+void CRipperDlg::OnTitleListClick(NMHDR*, LRESULT*) {
+    OnRowSelected();
+}
+
+void CRipperDlg::OnRowSelected() {
+    if (m_queueRunning)
+        return;
+    const int row = m_titles->CatalogueRowOf(Item<CTitleCheckList>(IDC_TITLES)->GetSelectedRow());
+    if (row >= 0)
+        m_catalogue.OnRowSelected(row);
+}
+
+void CRipperDlg::MoveSlider(const SliderState& state) {
+    auto* slider = Item<CRangeSlider>(IDC_RANGE);
+    m_ignoreSlider = true;
+    slider->SetBounds(state.limitLow, state.limitHigh);
+    slider->SetSelection(state.low, state.high);
+    m_ignoreSlider = false;
+}
+
+LRESULT CRipperDlg::OnRangeChanged(WPARAM, LPARAM) {
+    if (m_queueRunning || m_ignoreSlider)
+        return 0;
+    double low = 0, high = 0;
+    Item<CRangeSlider>(IDC_RANGE)->GetSelection(low, high);
+    m_catalogue.OnRangeChanged(low, high);
+    m_titles->ShowRange(m_catalogue, m_catalogue.SelectedRow());
+    return 0;
+}
+
+// --- converting ------------------------------------------------------------------------------
+
+void CRipperDlg::OnStart() {
+    if (m_queueRunning)
+        return;
+    m_titles->ReadBack(m_catalogue);
+    m_queueRunning = true;
+    m_queue.StartConversion();
+    m_queueRunning = false;
+    ShowFileNumber();
+    if (m_closeWhenUnwound)
+        EndDialog(IDCANCEL);
+}
+
+LRESULT CRipperDlg::OnRipperCancel(WPARAM, LPARAM) {
+    m_queue.OnCancel();
+    return 0;
+}
+
+void CRipperDlg::OpenProgress(const std::string& text) {
+    if (!m_progress)
+        m_progress = new CProgressWnd(this, *m_parts.prompts);
+    m_progress->Open(text);
+}
+
+void CRipperDlg::CloseProgress() {
+    if (m_progress)
+        m_progress->Close();
+}
+
+void CRipperDlg::OnEngineProgress(const EngineProgress* progress, void* context) {
+    if (context && progress)
+        static_cast<CRipperDlg*>(context)->ShowProgress(progress->frame_number);
+}
+
+void CRipperDlg::ShowProgress(int64_t framesDone) {
+    if (!m_progress)
+        return;
+    const ProgressFigures figures = ProgressFiguresFor(
+        framesDone, m_queue.RowFrameTotal(), NowMilliseconds() - m_queue.RowStartMilliseconds());
+    m_progress->Update(figures.barPosition, figures.text);
 }
 
 void CRipperDlg::OnMinimize() {
@@ -325,10 +636,15 @@ void CRipperDlg::OnHelp() {
 }
 
 void CRipperDlg::OnAbout() {
-    ShowMessageBox(Text("Quarnel\n" + VersionLabelText(std::nullopt)), "About Quarnel",
-                   MB_ICONINFORMATION);
+    CAboutDlg about(this);
+    about.DoModal();
 }
 
+// The manager copies and deletes movies: never while the queue writes them.
 void CRipperDlg::OnManager() {
-    OpenPspMovieManager(this, m_settings.outputFolder, false);
+    if (!ManagerMayOpen(m_queueRunning)) {
+        m_parts.prompts->Show(kManagerRefusedMessage, "Information", MessageKind::Information);
+        return;
+    }
+    OpenPspMovieManager(this, m_settings.outputFolder, m_queueRunning);
 }

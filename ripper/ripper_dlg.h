@@ -3,14 +3,37 @@
 // controls and forwards their commands; the decisions live in the ripper's logic.
 #pragma once
 
+#include "platform/registry.h"
 #include "platform/ui/dialog.h"
+#include "ripper/conversion_queue.h"
+#include "ripper/engine_job.h"
 #include "ripper/rip_settings.h"
+#include "ripper/ripper_prompts.h"
 #include "ripper/settings_combos.h"
+#include "ripper/title_catalogue.h"
+#include "ripper/title_list_adapter.h"
 
 #include <QPixmap>
 #include <QSize>
+#include <memory>
 
-class CRipperDlg : public CDialog {
+class CLoadingWnd;
+class CProgressWnd;
+class IDiscLibrary;
+class IEngineRunner;
+class IShutdownService;
+
+// What the main window works with besides its controls. The program leaves them empty and the
+// window uses the disc library, the linked engine, the system's shutdown and the skinned
+// message box; tests put fakes in their place.
+struct RipperParts {
+    IDiscLibrary* library = nullptr;
+    IEngineRunner* engine = nullptr;
+    IShutdownService* shutdown = nullptr;
+    IRipperPrompts* prompts = nullptr;
+};
+
+class CRipperDlg : public CDialog, private IRipperDialogs, private IProgressView {
 public:
     enum ControlId {
         IDC_PREVIEW = 1000,
@@ -55,7 +78,9 @@ public:
     static constexpr QSize kSize{827, 629};
     static constexpr int kCaptionBand = 30;
 
-    explicit CRipperDlg(QWidget* parent = nullptr);
+    static constexpr int kListPageRows = 7;
+
+    explicit CRipperDlg(const RipperParts& parts = {}, QWidget* parent = nullptr);
     ~CRipperDlg() override;
 
     // Sets the window up as when it opens (DoModal calls it too): the settings come from
@@ -64,6 +89,20 @@ public:
 
     const RipSettings& Settings() const { return m_settings; }
     static int ComboId(SettingsCombo combo);
+
+    // A disc folder to open once the window is up (the program's argument).
+    void SetStartDisc(const std::string& folder) { m_startDisc = folder; }
+    // Lists the disc in `folder` as the Open button does after its folder browser.
+    void OpenDiscFolder(const std::string& folder);
+
+    const CTitleCatalogue& Catalogue() const { return m_catalogue; }
+    const CTitleListAdapter& TitleList() const { return *m_titles; }
+    CProgressWnd* ProgressWindow() const { return m_progress; }
+    // True from the start of a conversion until its queue has unwound.
+    bool QueueRunning() const { return m_queueRunning; }
+
+    enum class CaptionCommand { About, Minimise, Close };
+    void RunCaptionCommand(CaptionCommand command);
 
     bool PreTranslateMessage(MSG* msg) override;
 
@@ -75,8 +114,32 @@ protected:
     const MessageMap* GetMessageMap() const override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // IRipperDialogs and IProgressView, for the catalogue and the queue.
+    std::optional<std::string> BrowseForFolder(const std::string& title) override;
+    void ShowLoading() override;
+    void HideLoading() override;
+    void OpenProgress(const std::string& text) override;
+    void CloseProgress() override;
+
+    static void OnEngineProgress(const EngineProgress* progress, void* context);
+    void ShowProgress(int64_t framesDone);
+
+    void OnOpen();
+    void OnStart();
+    LRESULT OnRipperCancel(WPARAM, LPARAM);
+    LRESULT OnRangeChanged(WPARAM, LPARAM);
+    void OnTitleListClick(NMHDR*, LRESULT*);
+    void OnRowSelected();
+    void ShowListedDisc();
+    void MoveSlider(const SliderState& state);
+    bool OnTitleListKey(int key);
+    void OnFileNumberChanged();
+    void ShowFileNumber();
+    void ShowCaptionMenu(QPoint globalPosition);
     void OnClose();
     void OnMinimize();
     void OnHelp();
@@ -99,8 +162,26 @@ private:
     void OnShutdownTicked();
     void OnChooseFolder();
 
+    // The parts the program uses when the caller gave none.
+    std::unique_ptr<IDiscLibrary> m_ownLibrary;
+    std::unique_ptr<IEngineRunner> m_ownEngine;
+    std::unique_ptr<IShutdownService> m_ownShutdown;
+    CSkinnedPrompts m_ownPrompts;
+    RipperParts m_parts;
+
     QPixmap m_background;
     bool m_prepared = false;
     RipSettings m_settings;
     std::string m_optionFile;
+    std::string m_startDisc;
+    CRegistry m_registry;
+    CEngineJob m_job;
+    CTitleCatalogue m_catalogue;
+    CConversionQueue m_queue;
+    std::unique_ptr<CTitleListAdapter> m_titles;
+    CProgressWnd* m_progress = nullptr;
+    CLoadingWnd* m_loading = nullptr;
+    bool m_ignoreSlider = false;
+    bool m_queueRunning = false;
+    bool m_closeWhenUnwound = false;
 };

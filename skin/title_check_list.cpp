@@ -3,6 +3,8 @@
 #include "platform/ui/resources.h"
 #include "skin/cell_info.h"
 
+#include <QMouseEvent>
+
 CTitleCheckList::CTitleCheckList(QWidget* parent, int id) : CTreeGridCtrl(parent, id) {}
 
 void CTitleCheckList::Init() {
@@ -20,4 +22,14 @@ void CTitleCheckList::Init() {
 void CTitleCheckList::OnCellClick(CTreeGridNode* node, int, int column) {
     if (column >= 1 && node->info->IsChoiceColumn(column))
         OpenChoiceEditor(node, column);
+}
+
+void CTitleCheckList::mousePressEvent(QMouseEvent* event) {
+    CTreeGridCtrl::mousePressEvent(event);
+    NotifyParentHeader(event->button() == Qt::RightButton ? NM_RCLICK : NM_CLICK);
+}
+
+void CTitleCheckList::mouseDoubleClickEvent(QMouseEvent* event) {
+    CTreeGridCtrl::mouseDoubleClickEvent(event);
+    NotifyParentHeader(NM_DBLCLK);
 }

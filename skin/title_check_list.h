@@ -18,4 +18,8 @@ public:
 
 protected:
     void OnCellClick(CTreeGridNode* node, int row, int column) override;
+    // After the list has handled a click, the owner hears of it (NM_CLICK, NM_RCLICK,
+    // NM_DBLCLK) and reads the selected row.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 };

@@ -1,0 +1,73 @@
+#include "ripper/about_dlg.h"
+
+#include "platform/ui/control_table.h"
+#include "platform/ui/resources.h"
+#include "ripper/version_text.h"
+#include "skin/skin_button.h"
+#include "skin/skin_font.h"
+#include "skin/skin_label.h"
+#include "skin/skinned_dialog_background.h"
+
+#include <QPainter>
+
+namespace {
+
+constexpr QSize kSize(440, 250);
+
+const char* const kLibraries[] = {
+    "FFmpeg libraries (libavcodec, libavformat, libavutil,",
+    "  libswscale, libswresample): LGPL 2.1 or later",
+    "libdvdread: GPL 2 or later",
+    "libjpeg-turbo: IJG licence and modified BSD licence",
+    "Qt 6: LGPL 3",
+    "SDL 2: zlib licence",
+};
+
+} // namespace
+
+CAboutDlg::CAboutDlg(QWidget* owner) : CDialog(owner) {
+    setFont(SkinFont(12, false));
+    setWindowTitle("About Quarnel");
+    ControlTable::Create(this,
+                         {
+                             Control<CSkinLabel>(IDC_CAPTION, "About Quarnel", QRect(4, 5, 200, 16)),
+                             Control<CSkinLabel>(IDC_TEXT, AboutText(),
+                                                 QRect(20, 44, kSize.width() - 40, 150)),
+                             Control<CSkinButton>(IDOK, "OK", QRect((kSize.width() - 70) / 2,
+                                                                    kSize.height() - 36, 70, 20)),
+                             Control<CSkinButton>(IDC_CLOSE, {},
+                                                  QRect(kSize.width() - 32, 5, 18, 18)),
+                         });
+    setFixedSize(kSize);
+    SetDragMode(DragMode::Anywhere);
+}
+
+QString CAboutDlg::AboutText() {
+    QString text = "dravik: DVD-Video into PSP movies\n" +
+                   QString::fromStdString(VersionLabelText(std::nullopt)) + "\n\nBuilt on:\n";
+    for (const char* line : kLibraries)
+        text += QString(line) + "\n";
+    return text.trimmed();
+}
+
+void CAboutDlg::OnInitDialog() {
+    auto* close = Item<CSkinButton>(IDC_CLOSE);
+    close->SetBitmaps(149, kSeeThroughColour, 150, kSeeThroughColour);
+    close->SetTransparent(false);
+    close->SetDrawBorder(false, false);
+    if (QWidget* owner = parentWidget())
+        move(owner->geometry().center() - QPoint(kSize.width() / 2, kSize.height() / 2));
+}
+
+const MessageMap* CAboutDlg::GetMessageMap() const {
+    static const MessageMap map(nullptr, {
+                                             OnCommand(IDOK, &CAboutDlg::OnCloseButton),
+                                             OnCommand(IDC_CLOSE, &CAboutDlg::OnCloseButton),
+                                         });
+    return &map;
+}
+
+void CAboutDlg::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    PaintSkinnedDialogBackground(this, painter);
+}
