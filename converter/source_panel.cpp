@@ -104,6 +104,7 @@ void CSourcePanel::Prepare() {
     m_view->setGeometry(kVideoRect);
     m_view->hide();
     m_video.SetPictureSink(m_view, kVideoRect.width(), kVideoRect.height());
+    m_video.SetSoundSink(this);
 
     m_dialog.setAcceptDrops(true);
     m_dialog.installEventFilter(this);
@@ -226,8 +227,8 @@ void CSourcePanel::ItemCountChanged() {
 }
 
 void CSourcePanel::ShowEmptyList() {
+    HaltPlayback();
     m_preview.Reset();
-    m_playTimer.stop();
     m_view->Clear();
     m_listCtrl->SetSelectedRow(-1);
 }
@@ -241,7 +242,7 @@ void CSourcePanel::ShowSelection() {
     m_slider->SetBounds(0, m_video.Duration(item->sourcePath));
     m_slider->SetSelection(item->beginSeconds, item->endSeconds);
     m_movingSlider = false;
-    m_playTimer.stop();
+    HaltPlayback();
     m_view->show();
     if (QWidget* logo = m_dialog.GetDlgItem(D::IDC_LOGO))
         logo->hide();
@@ -360,7 +361,7 @@ void CSourcePanel::OnRangeChanged(int part, bool dragEnded) {
     m_listCtrl->InvalidateCells(row, row, kBeginColumn);
     m_listCtrl->InvalidateCells(row, row, kEndColumn);
     if (previewAt) {
-        m_playTimer.stop();
+        HaltPlayback();
         m_preview.LoadStill(m_list.SelectedItem()->sourcePath, *previewAt);
     }
 }
@@ -371,7 +372,7 @@ void CSourcePanel::OnPreview() {
     const SourceItem* item = m_list.SelectedItem();
     if (!item || m_preview.Busy())
         return;
-    m_playTimer.stop();
+    HaltPlayback();
     m_preview.Play(*item);
     if (m_preview.Playing())
         SchedulePlay(0);
@@ -380,7 +381,7 @@ void CSourcePanel::OnPreview() {
 void CSourcePanel::OnStopPreview() {
     if (!m_list.SelectedItem())
         return;
-    m_playTimer.stop();
+    HaltPlayback();
     m_preview.Pause();
 }
 
@@ -394,8 +395,20 @@ void CSourcePanel::SchedulePlay(int delayMs) {
 }
 
 void CSourcePanel::StopPreview() {
-    m_playTimer.stop();
+    HaltPlayback();
     m_preview.Reset();
+}
+
+void CSourcePanel::HaltPlayback() {
+    m_playTimer.stop();
+    m_sound.Clear();
+}
+
+void CSourcePanel::OnSound(const int16_t* samples, int frames) {
+    // Without a sound device the preview shows its pictures alone.
+    if (!m_sound.IsOpen() && !m_sound.Open(kSampleRate, kChannels))
+        return;
+    m_sound.Queue(samples, static_cast<size_t>(frames) * kChannels);
 }
 
 // Start and Stop

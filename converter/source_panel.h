@@ -5,6 +5,7 @@
 #include "converter/source_list.h"
 #include "converter/source_preview.h"
 #include "converter/video_edit/video_edit.h"
+#include "platform/sound_output.h"
 #include "platform/ui/message.h"
 #include "runner/conversion_host.h"
 #include "runner/conversion_session.h"
@@ -29,7 +30,10 @@ struct CellHit;
 // the preview, and Start and Stop. The window forwards its messages here; the rules live in
 // SourceList, SourcePreview and ConversionQueue. While a conversion runs, every input of the
 // window is ignored but the list's requests for cells, Stop and closing (which stops first).
-class CSourcePanel : public QObject, public ConversionHost, private IVideoEditEvents {
+class CSourcePanel : public QObject,
+                     public ConversionHost,
+                     private IVideoEditEvents,
+                     private IVideoSoundSink {
 public:
     using ChoicesSource = std::function<ConversionChoices()>;
     using FolderSource = std::function<std::string()>;
@@ -109,6 +113,9 @@ private:
     void OnClipStarted(double position) override;
     void OnWriteProgress(double, double) override {}
     void OnWriteComplete() override {}
+    void OnSound(const int16_t* samples, int frames) override;
+    // Ends the playing picture and its queued sound.
+    void HaltPlayback();
     bool InputIgnored(UINT message, WPARAM wParam) const;
 
     CWnd& m_dialog;
@@ -125,6 +132,7 @@ private:
     RealMediaFirstPass m_firstPass;
     CVideoEdit m_video;
     SourcePreview m_preview;
+    CSoundOutput m_sound;
 
     CCellListCtrl* m_listCtrl = nullptr;
     CRangeSlider* m_slider = nullptr;
