@@ -23,6 +23,7 @@ namespace {
 using D = CConverterDlg;
 
 constexpr int kRedrawIntervalMs = 250;
+constexpr double kNewSourceStillSeconds = 1.0; // a new file shows this picture
 constexpr ColorRef kBarColour = RGB(154, 30, 28);
 constexpr QRect kVideoRect{17, 60, 346, 188};
 
@@ -198,7 +199,7 @@ void CSourcePanel::AddFiles(const std::vector<std::string>& paths) {
     }
     if (added) {
         ItemCountChanged();
-        ShowSelection();
+        ShowSelection(kNewSourceStillSeconds);
     }
     if (!refused.empty())
         ShowMessage(refused, "Warning");
@@ -233,7 +234,7 @@ void CSourcePanel::ShowEmptyList() {
     m_listCtrl->SetSelectedRow(-1);
 }
 
-void CSourcePanel::ShowSelection() {
+void CSourcePanel::ShowSelection(std::optional<double> stillAt) {
     const SourceItem* item = m_list.SelectedItem();
     if (!item)
         return;
@@ -246,7 +247,7 @@ void CSourcePanel::ShowSelection() {
     m_view->show();
     if (QWidget* logo = m_dialog.GetDlgItem(D::IDC_LOGO))
         logo->hide();
-    m_preview.LoadStill(item->sourcePath, item->beginSeconds);
+    m_preview.LoadStill(item->sourcePath, stillAt.value_or(item->beginSeconds));
     const int row = m_list.Selected();
     m_listCtrl->SetSelectedRow(row);
     m_listCtrl->EnsureVisible(row);

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -105,8 +106,9 @@ private:
     bool OnListKey(int qtKey);
     bool OnDrop(QEvent* event);
 
-    // Makes the list's selected item current: slider, preview and highlight.
-    void ShowSelection();
+    // Makes the list's selected item current: slider, the still at `stillAt` seconds (the
+    // item's beginning when not given) and the highlight.
+    void ShowSelection(std::optional<double> stillAt = std::nullopt);
     void ShowEmptyList();
     void ItemCountChanged();
     void SchedulePlay(int delayMs);
