@@ -1,8 +1,9 @@
 // Writes a picture of pellox's main window, see-through outside its shape, so that anyone can
-// look at the window: as it opens (idle, on the PSP's profiles), or on the iPod with its
-// custom settings.
+// look at the window: as it opens (idle, on the PSP's profiles), on the iPod with its
+// custom settings, or with three sources in its list, the first converting at 40 % (its
+// figures written into the item as the runner writes them).
 //
-//   converter-picture OUTPUT.png [idle|ipod]
+//   converter-picture OUTPUT.png [idle|ipod|sources CLIP1 CLIP2 CLIP3]
 
 #include "converter/converter_dlg.h"
 #include "converter/device_bar.h"
@@ -33,12 +34,37 @@ QImage ShapedPicture(QWidget& window) {
     return shown;
 }
 
+// Adds the clips and leaves the first item as the runner leaves it 40 % into its range.
+bool ConvertFirstAtFortyPercent(CSourcePanel& sources, const std::vector<std::string>& clips) {
+    sources.SetMessageSink([](const std::string& text, const std::string&) {
+        std::fprintf(stderr, "converter-picture: %s\n", text.c_str());
+    });
+    sources.AddFiles(clips);
+    if (sources.List().Count() != static_cast<int>(clips.size()))
+        return false;
+    ConversionSession& session = sources.Session();
+    SourceItem& item = session.items.front();
+    item.status = kStatusConverting;
+    item.currentSeconds = (item.endSeconds - item.beginSeconds) * 0.4;
+    item.sizeKB = 1536;
+    item.framesPerSecond = 87.5;
+    session.converting = true;
+    session.currentItem = 0;
+    sources.SetConverting(true);
+    sources.RedrawItem(0);
+    sources.FlushRedraws();
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::string state = argc == 3 ? argv[2] : "idle";
-    if (argc < 2 || argc > 3 || (state != "idle" && state != "ipod")) {
-        std::fprintf(stderr, "usage: converter-picture OUTPUT.png [idle|ipod]\n");
+    const std::string state = argc >= 3 ? argv[2] : "idle";
+    const bool known =
+        (argc <= 3 && (state == "idle" || state == "ipod")) || (argc == 6 && state == "sources");
+    if (argc < 2 || !known) {
+        std::fprintf(stderr, "usage: converter-picture OUTPUT.png [idle|ipod|sources CLIP1 CLIP2 "
+                             "CLIP3]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM",
@@ -56,6 +82,9 @@ int main(int argc, char** argv) {
     dialog.Prepare();
     if (state == "ipod")
         dialog.SendMessage(WM_DEVICE_BAR_CHANGE, kDeviceIpod);
+    if (state == "sources" &&
+        !ConvertFirstAtFortyPercent(dialog.Sources(), {argv[3], argv[4], argv[5]}))
+        return 1;
     dialog.show();
     auto* logo = dialog.Item<CFadeInPicture>(CConverterDlg::IDC_LOGO);
     while (!logo->IsDone())
