@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 
 namespace {
@@ -308,6 +309,8 @@ bool CSourcePanel::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick:
             if (Converting())
                 return true;
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+                return OnOtherButton(static_cast<QMouseEvent*>(event)->position().toPoint());
             // The list highlights the row it was clicked on; the selection decides.
             watched->event(event);
             m_listCtrl->SetSelectedRow(m_list.Selected());
@@ -319,6 +322,14 @@ bool CSourcePanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_dialog)
         return OnDrop(event);
     return false;
+}
+
+// A right click selects the row under it as a left click does; it ticks nothing.
+bool CSourcePanel::OnOtherButton(QPoint at) {
+    const int row = m_listCtrl->RowAt(at);
+    if (row >= 0 && row != m_list.Selected() && m_list.Select(row))
+        ShowSelection();
+    return true;
 }
 
 bool CSourcePanel::OnDrop(QEvent* event) {

@@ -11,6 +11,7 @@
 #include "runner/conversion_session.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -104,6 +105,7 @@ private:
     void OnCellClick(const CellHit& hit);
     void OnRangeChanged(int part, bool dragEnded);
     bool OnListKey(int qtKey);
+    bool OnOtherButton(QPoint at);
     bool OnDrop(QEvent* event);
 
     // Makes the list's selected item current: slider, the still at `stillAt` seconds (the

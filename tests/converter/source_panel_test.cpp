@@ -238,6 +238,10 @@ TEST_F(SourcePanelTest, TheTickBoxFlipsWithoutMovingTheSelectionAndAClickSelects
     QTest::mouseClick(list, Qt::LeftButton, {}, list->GetCellRect(0, 1).center());
     EXPECT_EQ(list->GetSelectedRow(), 0);
     EXPECT_EQ(dialog->Sources().List().Selected(), 0);
+    QTest::mouseClick(list, Qt::RightButton, {}, list->GetCellRect(1, kTickColumn).center());
+    EXPECT_EQ(dialog->Sources().List().Selected(), 1) << "a right click selects";
+    EXPECT_EQ(list->GetSelectedRow(), 1);
+    EXPECT_TRUE(dialog->Sources().Session().items[1].checked) << "and ticks nothing";
 }
 
 TEST_F(SourcePanelTest, DraggingTheRightThumbUpdatesEndTimeDuringTheDrag) {
