@@ -1,6 +1,7 @@
 // pellox's main window: the output settings on the right, the preview and range on the left,
 // the source list below and the buttons at the bottom. The decisions live in the converter's
-// Qt-free classes; this window places the controls and forwards the buttons.
+// Qt-free classes; this window places the controls and forwards the buttons, and the device
+// side's notifications to CDevicePanel.
 #pragma once
 
 #include "converter/converter_ids.h"

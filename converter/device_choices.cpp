@@ -39,12 +39,12 @@ bool DeviceChoices::Select3gpType(int type) {
     return true;
 }
 
+// The chooser ignores entries outside its list.
 bool DeviceChoices::SelectListEntry(int entry) {
     if (m_converting || entry == m_chooser.ListSelection())
         return false;
-    const int before = m_chooser.ListSelection();
     m_chooser.SetListSelection(entry);
-    if (m_chooser.ListSelection() == before)
+    if (m_chooser.ListSelection() != entry)
         return false;
     Changed();
     return true;
@@ -53,9 +53,8 @@ bool DeviceChoices::SelectListEntry(int entry) {
 bool DeviceChoices::SelectCustomProfile(int entry) {
     if (m_converting || entry == m_chooser.CustomSelection())
         return false;
-    const int before = m_chooser.CustomSelection();
     m_chooser.SetCustomSelection(entry);
-    return m_chooser.CustomSelection() != before;
+    return m_chooser.CustomSelection() == entry;
 }
 
 bool DeviceChoices::SelectSetting(int setting, int index) {

@@ -12,8 +12,6 @@
 #include "skin/skin_list_box.h"
 #include "skin/transparent_static.h"
 
-#include <iterator>
-
 namespace {
 
 using I = ConverterIds;

@@ -2,6 +2,7 @@
 // profiles, the project's converter and the Start button; the outputs are read back.
 #include "converter/converter_dlg.h"
 #include "converter/converter_settings.h"
+#include "converter/device_bar.h"
 #include "converter/profile_chooser.h"
 #include "converter/source_cells.h"
 #include "converter/tool_folder.h"
@@ -47,7 +48,8 @@ TEST(SourceWindowConvert, TwoSourcesForThePspAndThePocketPcReadBack) {
 
     std::vector<std::string> outputs;
     for (int device : {kDevicePsp, kDevicePocketPc}) {
-        dialog.Choices().SelectDevice(device);
+        auto* bar = dialog.Item<CDeviceBar>(D::IDC_DEVICE_BAR);
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->TabRect(device).center());
         QTest::mouseClick(dialog.GetDlgItem(D::IDC_START), Qt::LeftButton);
         for (int row = 0; row < 2; ++row) {
             EXPECT_EQ(list->RequestCell(row, kProgressColumn).text, " Finished ")

@@ -1,9 +1,9 @@
 // Writes a picture of pellox's main window, see-through outside its shape, so that anyone can
-// look at the window: as it opens (idle, on the PSP's profiles), on the iPod with its
-// custom settings, or with three sources in its list, the first converting at 40 % (its
-// figures written into the item as the runner writes them).
+// look at the window: as it opens (idle, on the PSP's profiles), on the iPod with its custom
+// settings, or with three sources in its list, the first converting at 40 % (its figures
+// written into the item as the runner writes them).
 //
-//   converter-picture OUTPUT.png [idle|ipod|sources CLIP1 CLIP2 CLIP3]
+//   converter-picture OUTPUT.png [idle | ipod | sources CLIP1 CLIP2 CLIP3]
 
 #include "converter/converter_dlg.h"
 #include "converter/device_bar.h"
@@ -34,14 +34,8 @@ QImage ShapedPicture(QWidget& window) {
     return shown;
 }
 
-// Adds the clips and leaves the first item as the runner leaves it 40 % into its range.
-bool ConvertFirstAtFortyPercent(CSourcePanel& sources, const std::vector<std::string>& clips) {
-    sources.SetMessageSink([](const std::string& text, const std::string&) {
-        std::fprintf(stderr, "converter-picture: %s\n", text.c_str());
-    });
-    sources.AddFiles(clips);
-    if (sources.List().Count() != static_cast<int>(clips.size()))
-        return false;
+// The first item as the runner leaves it 40 % into its range.
+void ConvertFirstAtFortyPercent(CSourcePanel& sources) {
     ConversionSession& session = sources.Session();
     SourceItem& item = session.items.front();
     item.status = kStatusConverting;
@@ -52,7 +46,16 @@ bool ConvertFirstAtFortyPercent(CSourcePanel& sources, const std::vector<std::st
     session.currentItem = 0;
     sources.SetConverting(true);
     sources.RedrawItem(0);
-    sources.FlushRedraws();
+}
+
+bool AddThreeSources(CSourcePanel& sources, char** clips) {
+    sources.SetMessageSink([](const std::string& text, const std::string&) {
+        std::fprintf(stderr, "converter-picture: %s\n", text.c_str());
+    });
+    sources.AddFiles({clips[0], clips[1], clips[2]});
+    if (sources.List().Count() != 3)
+        return false;
+    ConvertFirstAtFortyPercent(sources);
     return true;
 }
 
@@ -63,8 +66,9 @@ int main(int argc, char** argv) {
     const bool known =
         (argc <= 3 && (state == "idle" || state == "ipod")) || (argc == 6 && state == "sources");
     if (argc < 2 || !known) {
-        std::fprintf(stderr, "usage: converter-picture OUTPUT.png [idle|ipod|sources CLIP1 CLIP2 "
-                             "CLIP3]\n");
+        std::fprintf(
+            stderr,
+            "usage: converter-picture OUTPUT.png [idle | ipod | sources CLIP1 CLIP2 CLIP3]\n");
         return 2;
     }
     qputenv("QT_QPA_PLATFORM",
@@ -82,13 +86,15 @@ int main(int argc, char** argv) {
     dialog.Prepare();
     if (state == "ipod")
         dialog.SendMessage(WM_DEVICE_BAR_CHANGE, kDeviceIpod);
-    if (state == "sources" &&
-        !ConvertFirstAtFortyPercent(dialog.Sources(), {argv[3], argv[4], argv[5]}))
+    if (state == "sources" && !AddThreeSources(dialog.Sources(), argv + 3))
         return 1;
     dialog.show();
     auto* logo = dialog.Item<CFadeInPicture>(CConverterDlg::IDC_LOGO);
     while (!logo->IsDone())
         logo->SendMessage(WM_TIMER, CFadeInPicture::kFadeTimer);
+    PumpMessages();
+    QApplication::processEvents();
+    dialog.Sources().FlushRedraws();
     PumpMessages();
     if (!ShapedPicture(dialog).save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "converter-picture: cannot write %s\n", argv[1]);
