@@ -57,7 +57,7 @@ void ConversionQueue::ConvertQueue() {
         return;
     }
     std::error_code ignored;
-    std::filesystem::create_directory(s.outputDir, ignored);
+    std::filesystem::create_directories(s.outputDir, ignored); // the videos folder may be new too
 
     s.converting = true;
     s.host.SetConverting(true);

@@ -16,6 +16,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QUrl>
 
 namespace {
@@ -23,6 +24,7 @@ namespace {
 using D = CConverterDlg;
 
 constexpr int kRedrawIntervalMs = 250;
+constexpr double kNewSourceStillSeconds = 1.0; // a new file shows this picture
 constexpr ColorRef kBarColour = RGB(154, 30, 28);
 constexpr QRect kVideoRect{17, 60, 346, 188};
 
@@ -104,6 +106,7 @@ void CSourcePanel::Prepare() {
     m_view->setGeometry(kVideoRect);
     m_view->hide();
     m_video.SetPictureSink(m_view, kVideoRect.width(), kVideoRect.height());
+    m_video.SetSoundSink(this);
 
     m_dialog.setAcceptDrops(true);
     m_dialog.installEventFilter(this);
@@ -197,7 +200,7 @@ void CSourcePanel::AddFiles(const std::vector<std::string>& paths) {
     }
     if (added) {
         ItemCountChanged();
-        ShowSelection();
+        ShowSelection(kNewSourceStillSeconds);
     }
     if (!refused.empty())
         ShowMessage(refused, "Warning");
@@ -226,13 +229,13 @@ void CSourcePanel::ItemCountChanged() {
 }
 
 void CSourcePanel::ShowEmptyList() {
+    HaltPlayback();
     m_preview.Reset();
-    m_playTimer.stop();
     m_view->Clear();
     m_listCtrl->SetSelectedRow(-1);
 }
 
-void CSourcePanel::ShowSelection() {
+void CSourcePanel::ShowSelection(std::optional<double> stillAt) {
     const SourceItem* item = m_list.SelectedItem();
     if (!item)
         return;
@@ -241,11 +244,11 @@ void CSourcePanel::ShowSelection() {
     m_slider->SetBounds(0, m_video.Duration(item->sourcePath));
     m_slider->SetSelection(item->beginSeconds, item->endSeconds);
     m_movingSlider = false;
-    m_playTimer.stop();
+    HaltPlayback();
     m_view->show();
     if (QWidget* logo = m_dialog.GetDlgItem(D::IDC_LOGO))
         logo->hide();
-    m_preview.LoadStill(item->sourcePath, item->beginSeconds);
+    m_preview.LoadStill(item->sourcePath, stillAt.value_or(item->beginSeconds));
     const int row = m_list.Selected();
     m_listCtrl->SetSelectedRow(row);
     m_listCtrl->EnsureVisible(row);
@@ -306,6 +309,8 @@ bool CSourcePanel::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick:
             if (Converting())
                 return true;
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+                return OnOtherButton(static_cast<QMouseEvent*>(event)->position().toPoint());
             // The list highlights the row it was clicked on; the selection decides.
             watched->event(event);
             m_listCtrl->SetSelectedRow(m_list.Selected());
@@ -317,6 +322,14 @@ bool CSourcePanel::eventFilter(QObject* watched, QEvent* event) {
     if (watched == &m_dialog)
         return OnDrop(event);
     return false;
+}
+
+// A right click selects the row under it as a left click does; it ticks nothing.
+bool CSourcePanel::OnOtherButton(QPoint at) {
+    const int row = m_listCtrl->RowAt(at);
+    if (row >= 0 && row != m_list.Selected() && m_list.Select(row))
+        ShowSelection();
+    return true;
 }
 
 bool CSourcePanel::OnDrop(QEvent* event) {
@@ -360,7 +373,7 @@ void CSourcePanel::OnRangeChanged(int part, bool dragEnded) {
     m_listCtrl->InvalidateCells(row, row, kBeginColumn);
     m_listCtrl->InvalidateCells(row, row, kEndColumn);
     if (previewAt) {
-        m_playTimer.stop();
+        HaltPlayback();
         m_preview.LoadStill(m_list.SelectedItem()->sourcePath, *previewAt);
     }
 }
@@ -371,7 +384,7 @@ void CSourcePanel::OnPreview() {
     const SourceItem* item = m_list.SelectedItem();
     if (!item || m_preview.Busy())
         return;
-    m_playTimer.stop();
+    HaltPlayback();
     m_preview.Play(*item);
     if (m_preview.Playing())
         SchedulePlay(0);
@@ -380,7 +393,7 @@ void CSourcePanel::OnPreview() {
 void CSourcePanel::OnStopPreview() {
     if (!m_list.SelectedItem())
         return;
-    m_playTimer.stop();
+    HaltPlayback();
     m_preview.Pause();
 }
 
@@ -394,8 +407,20 @@ void CSourcePanel::SchedulePlay(int delayMs) {
 }
 
 void CSourcePanel::StopPreview() {
-    m_playTimer.stop();
+    HaltPlayback();
     m_preview.Reset();
+}
+
+void CSourcePanel::HaltPlayback() {
+    m_playTimer.stop();
+    m_sound.Clear();
+}
+
+void CSourcePanel::OnSound(const int16_t* samples, int frames) {
+    // Without a sound device the preview shows its pictures alone.
+    if (!m_sound.IsOpen() && !m_sound.Open(kSampleRate, kChannels))
+        return;
+    m_sound.Queue(samples, static_cast<size_t>(frames) * kChannels);
 }
 
 // Start and Stop

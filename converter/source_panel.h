@@ -5,14 +5,17 @@
 #include "converter/source_list.h"
 #include "converter/source_preview.h"
 #include "converter/video_edit/video_edit.h"
+#include "platform/sound_output.h"
 #include "platform/ui/message.h"
 #include "runner/conversion_host.h"
 #include "runner/conversion_session.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,7 +32,10 @@ struct CellHit;
 // the preview, and Start and Stop. The window forwards its messages here; the rules live in
 // SourceList, SourcePreview and ConversionQueue. While a conversion runs, every input of the
 // window is ignored but the list's requests for cells, Stop and closing (which stops first).
-class CSourcePanel : public QObject, public ConversionHost, private IVideoEditEvents {
+class CSourcePanel : public QObject,
+                     public ConversionHost,
+                     private IVideoEditEvents,
+                     private IVideoSoundSink {
 public:
     using ChoicesSource = std::function<ConversionChoices()>;
     using FolderSource = std::function<std::string()>;
@@ -99,16 +105,21 @@ private:
     void OnCellClick(const CellHit& hit);
     void OnRangeChanged(int part, bool dragEnded);
     bool OnListKey(int qtKey);
+    bool OnOtherButton(QPoint at);
     bool OnDrop(QEvent* event);
 
-    // Makes the list's selected item current: slider, preview and highlight.
-    void ShowSelection();
+    // Makes the list's selected item current: slider, the still at `stillAt` seconds (the
+    // item's beginning when not given) and the highlight.
+    void ShowSelection(std::optional<double> stillAt = std::nullopt);
     void ShowEmptyList();
     void ItemCountChanged();
     void SchedulePlay(int delayMs);
     void OnClipStarted(double position) override;
     void OnWriteProgress(double, double) override {}
     void OnWriteComplete() override {}
+    void OnSound(const int16_t* samples, int frames) override;
+    // Ends the playing picture and its queued sound.
+    void HaltPlayback();
     bool InputIgnored(UINT message, WPARAM wParam) const;
 
     CWnd& m_dialog;
@@ -125,6 +136,7 @@ private:
     RealMediaFirstPass m_firstPass;
     CVideoEdit m_video;
     SourcePreview m_preview;
+    CSoundOutput m_sound;
 
     CCellListCtrl* m_listCtrl = nullptr;
     CRangeSlider* m_slider = nullptr;

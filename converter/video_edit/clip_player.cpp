@@ -4,6 +4,7 @@
 #include <cmath>
 
 extern "C" {
+#include <libswresample/swresample.h>
 #include <libswscale/swscale.h>
 }
 
@@ -31,11 +32,13 @@ void FitIntoBox(const AVFrame* frame, int boxWidth, int boxHeight, int& width, i
 } // namespace
 
 CClipPlayer::CClipPlayer(std::unique_ptr<CClipSource> clip, double begin, double end,
-                         IVideoPictureSink& sink, int boxWidth, int boxHeight)
+                         IVideoPictureSink& sink, int boxWidth, int boxHeight,
+                         IVideoSoundSink* sound)
     : m_clip(std::move(clip)), m_begin(begin), m_end(end), m_sink(sink), m_boxWidth(boxWidth),
-      m_boxHeight(boxHeight), m_held(av_frame_alloc()) {}
+      m_boxHeight(boxHeight), m_held(av_frame_alloc()), m_sound(sound) {}
 
 CClipPlayer::~CClipPlayer() {
+    swr_free(&m_resampler);
     sws_freeContext(m_scaler);
     av_frame_free(&m_held);
 }
@@ -47,6 +50,45 @@ bool CClipPlayer::OnVideoFrame(const AVFrame* frame, double seconds) {
     m_holding = true;
     // A picture without a time follows the one before it.
     m_heldSeconds = std::isnan(seconds) ? m_heldSeconds : seconds;
+    return true;
+}
+
+bool CClipPlayer::OpenResampler(const AVFrame* frame) {
+    AVChannelLayout stereo = AV_CHANNEL_LAYOUT_STEREO;
+    AVChannelLayout source{};
+    bool opened =
+        av_channel_layout_copy(&source, &frame->ch_layout) >= 0 &&
+        swr_alloc_set_opts2(&m_resampler, &stereo, AV_SAMPLE_FMT_S16, IVideoSoundSink::kSampleRate,
+                            &source, static_cast<AVSampleFormat>(frame->format), frame->sample_rate,
+                            0, nullptr) >= 0 &&
+        swr_init(m_resampler) >= 0;
+    av_channel_layout_uninit(&source);
+    if (!opened) {
+        swr_free(&m_resampler);
+        m_sound = nullptr; // pictures only
+    }
+    return opened;
+}
+
+bool CClipPlayer::OnAudioFrame(const AVFrame* frame, double seconds) {
+    // Only while playing, and only the range's own sound.
+    if (!m_sound || !m_started || frame->nb_samples <= 0)
+        return true;
+    if (!std::isnan(seconds) && (seconds < m_begin - kStartSlackSeconds || seconds > m_end))
+        return true;
+    if (!m_resampler && !OpenResampler(frame))
+        return true;
+    const int most = swr_get_out_samples(m_resampler, frame->nb_samples);
+    if (most <= 0)
+        return true;
+    if (m_samples.size() < static_cast<std::size_t>(most) * IVideoSoundSink::kChannels)
+        m_samples.resize(static_cast<std::size_t>(most) * IVideoSoundSink::kChannels);
+    uint8_t* out[1] = {reinterpret_cast<uint8_t*>(m_samples.data())};
+    const int frames =
+        swr_convert(m_resampler, out, most, const_cast<const uint8_t**>(frame->extended_data),
+                    frame->nb_samples);
+    if (frames > 0)
+        m_sound->OnSound(m_samples.data(), frames);
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SwsContext;
+struct SwrContext;
 
 // Receives the pictures a player shows: 32-bit RGB rows (0xffRRGGBB), valid during the call.
 class IVideoPictureSink {
@@ -16,13 +17,25 @@ public:
     virtual void OnPicture(const uint8_t* pixels, int width, int height, int stride) = 0;
 };
 
+// Receives the sound a playing clip gives: interleaved signed 16-bit stereo samples at
+// kSampleRate frames a second, valid during the call.
+class IVideoSoundSink {
+public:
+    static constexpr int kSampleRate = 48000;
+    static constexpr int kChannels = 2;
+    virtual ~IVideoSoundSink() = default;
+    virtual void OnSound(const int16_t* samples, int frames) = 0;
+};
+
 // Shows a range of a clip: its first picture at once, then, while it plays, each picture when
-// its time has come. Pictures are scaled to fit a box, keeping their shape; the buffers are
-// made once per picture size.
+// its time has come, its sound handed on as it is decoded (nothing while a still is looked
+// for). Pictures are scaled to fit a box, keeping their shape; the buffers are made once per
+// picture size.
 class CClipPlayer : private IClipFrameSink {
 public:
     CClipPlayer(std::unique_ptr<CClipSource> clip, double begin, double end,
-                IVideoPictureSink& sink, int boxWidth, int boxHeight);
+                IVideoPictureSink& sink, int boxWidth, int boxHeight,
+                IVideoSoundSink* sound = nullptr);
     ~CClipPlayer() override;
     CClipPlayer(const CClipPlayer&) = delete;
     CClipPlayer& operator=(const CClipPlayer&) = delete;
@@ -39,7 +52,8 @@ public:
 
 private:
     bool OnVideoFrame(const AVFrame* frame, double seconds) override;
-    bool OnAudioFrame(const AVFrame*, double) override { return true; }
+    bool OnAudioFrame(const AVFrame* frame, double seconds) override;
+    bool OpenResampler(const AVFrame* frame); // false: the sound is left out
     // Decodes until a picture is held; false at the end of the file.
     bool DecodeNextPicture();
     void ShowHeld();
@@ -53,6 +67,9 @@ private:
     double m_heldSeconds = 0;
     double m_shownSeconds = 0;
     SwsContext* m_scaler = nullptr;
+    IVideoSoundSink* m_sound;
+    SwrContext* m_resampler = nullptr;
+    std::vector<int16_t> m_samples;
     std::vector<uint8_t> m_pixels;
     int m_width = 0, m_height = 0;
     bool m_paused = false;

@@ -133,7 +133,7 @@ bool CVideoEdit::Run() {
     }
     const std::string path = clip_->Path();
     auto player = std::make_unique<CClipPlayer>(std::move(clip_), begin_, end_, *pictureSink_,
-                                                boxWidth_, boxHeight_);
+                                                boxWidth_, boxHeight_, soundSink_);
     if (!player->ShowFirstPicture()) {
         error_ = path + " gives no picture in the range";
         return false;

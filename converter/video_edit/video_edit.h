@@ -51,6 +51,8 @@ public:
 
     // Where the player shows its pictures, fitted into a box of this size.
     void SetPictureSink(IVideoPictureSink* sink, int boxWidth, int boxHeight);
+    // Where a playing clip's sound goes; none plays pictures only.
+    void SetSoundSink(IVideoSoundSink* sink) { soundSink_ = sink; }
     // 0x22: shows the loaded range's first picture in the sink and raises event 4; false (see
     // LastError) when nothing is loaded, there is no sink or the clip gives no picture.
     bool Run() override;
@@ -95,6 +97,7 @@ private:
     std::unique_ptr<CRangeWriter> writer_;
     bool raisingEvents_ = false;
     IVideoPictureSink* pictureSink_ = nullptr;
+    IVideoSoundSink* soundSink_ = nullptr;
     int boxWidth_ = 0;
     int boxHeight_ = 0;
     std::unique_ptr<CClipPlayer> player_;

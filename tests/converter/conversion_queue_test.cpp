@@ -65,6 +65,17 @@ TEST_F(ConversionQueueTest, PspRunsTheThumbnailHiddenThenTheMovie) {
     EXPECT_FALSE(session.converting);
 }
 
+TEST_F(ConversionQueueTest, AnOutputFolderWhoseParentIsMissingTooIsMade) {
+    host.choices.device = kDevicePsp;
+    session.outputDir = Folder("fresh") + "Videos/pellox/";
+    WriteProfile("PSP_Profile.ini",
+                 {Step("thumb", "--create \"$OUTPUT_DIR$OUTPUT_FILE.THM\""),
+                  Step("movie", "--status 3 --create \"$OUTPUT_DIR$OUTPUT_FILE.MP4\"")});
+    queue.ConvertQueue();
+    EXPECT_TRUE(fs::exists(session.outputDir + "M4V12345.MP4"));
+    EXPECT_EQ(session.items[0].finished, 1);
+}
+
 TEST_F(ConversionQueueTest, ThreeGp2RunsEveryStepAndDeletesItsTemporaries) {
     host.choices.device = kDevice3gp;
     host.choices.type3gp = kType3gp2Aac;

@@ -18,6 +18,7 @@
 #include "skin/skin_table.h"
 #include "tests/runner/stand_in.h"
 #include "tests/support/test_environment.h"
+#include "tools/mkmedia/frame_pattern.h"
 
 #include <QMimeData>
 #include <QTest>
@@ -237,6 +238,10 @@ TEST_F(SourcePanelTest, TheTickBoxFlipsWithoutMovingTheSelectionAndAClickSelects
     QTest::mouseClick(list, Qt::LeftButton, {}, list->GetCellRect(0, 1).center());
     EXPECT_EQ(list->GetSelectedRow(), 0);
     EXPECT_EQ(dialog->Sources().List().Selected(), 0);
+    QTest::mouseClick(list, Qt::RightButton, {}, list->GetCellRect(1, kTickColumn).center());
+    EXPECT_EQ(dialog->Sources().List().Selected(), 1) << "a right click selects";
+    EXPECT_EQ(list->GetSelectedRow(), 1);
+    EXPECT_TRUE(dialog->Sources().Session().items[1].checked) << "and ticks nothing";
 }
 
 TEST_F(SourcePanelTest, DraggingTheRightThumbUpdatesEndTimeDuringTheDrag) {
@@ -264,6 +269,31 @@ TEST_F(SourcePanelTest, DraggingTheRightThumbUpdatesEndTimeDuringTheDrag) {
     double left = -1, right = -1;
     slider->GetSelection(left, right);
     EXPECT_DOUBLE_EQ(right, end);
+}
+
+// The frame index mkmedia draws on the shown picture, read from its green channel.
+int ShownIndex(const QImage& picture) {
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    framepattern::Reader reader;
+    return reader.read(grey.constBits(), static_cast<int>(grey.bytesPerLine()), grey.width(),
+                       grey.height());
+}
+
+TEST_F(SourcePanelTest, ANewFileShowsItsPictureAtOneSecondPreviewPlaysAndStopPreviewHolds) {
+    auto dialog = Open();
+    dialog->Sources().AddFiles({Clip("mpeg4-aac.mp4")}); // 25 pictures a second
+    EXPECT_EQ(ShownIndex(Picture(*dialog)), 25);
+    Click(*dialog, D::IDC_PREVIEW);
+    EXPECT_TRUE(dialog->Sources().Preview().Playing());
+    QTest::qWait(500);
+    const int playing = ShownIndex(Picture(*dialog));
+    EXPECT_GE(playing, 8) << "played from the beginning";
+    EXPECT_LE(playing, 20);
+    Click(*dialog, D::IDC_STOP_PREVIEW);
+    EXPECT_FALSE(dialog->Sources().Preview().Playing());
+    const int held = ShownIndex(Picture(*dialog));
+    QTest::qWait(300);
+    EXPECT_EQ(ShownIndex(Picture(*dialog)), held);
 }
 
 TEST_F(SourcePanelTest, AFileTheMediaLibraryCannotOpenIsNotAddedAndTheUserIsToldWhy) {
