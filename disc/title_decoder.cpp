@@ -265,6 +265,10 @@ AVCodecContext* CTitleDecoder::decoderFor(AVCodecContext*& context, const AVStre
         return nullptr;
     avcodec_parameters_to_context(context, stream.codecpar);
     context->pkt_timebase = stream.time_base;
+    if (codec->type == AVMEDIA_TYPE_VIDEO) {
+        context->thread_count = m_videoThreads;
+        context->thread_type = FF_THREAD_SLICE;
+    }
     AVDictionary* options = nullptr;
     std::string palette = paletteOption(m_title->palette);
     if (codec->type == AVMEDIA_TYPE_SUBTITLE && !palette.empty())
@@ -377,6 +381,10 @@ void CTitleDecoder::clearPending() {
         m_spareFrames.push_back(pending.frame);
     }
     m_pending.clear();
+}
+
+bool CTitleDecoder::ReadFailed() const {
+    return m_stream && m_stream->ReadFailed();
 }
 
 AVRational CTitleDecoder::SampleAspect() const {

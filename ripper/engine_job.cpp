@@ -3,9 +3,11 @@
 #include "platform/placeholder.h"
 #include "platform/registry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -29,6 +31,9 @@ std::string fixed(double value, int precision) {
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
     return std::string(text, end.ptr);
 }
+
+// The most the engine takes.
+constexpr int kMaxThreads = 16;
 
 // The thumbnail's rate is the frame-rate index's exact rate, not the settings' double.
 const char* const kThumbnailRates[5] = {"23.976024", "24.000000", "25.000000", "29.970030",
@@ -101,6 +106,8 @@ int CEngineJob::BuildConvertArgs() {
         m_arguments.AddOption("-muxvb", "768");
     if (m_end > 0)
         m_arguments.AddOption("-t", fixed(m_end - m_start, 2));
+    if (m_threads > 1)
+        m_arguments.AddOption("-threads", format("%d", m_threads));
     m_arguments.AddOption(m_outputPath, "");
     return runEngine();
 }
@@ -118,6 +125,10 @@ bool CEngineJob::BuildThumbnailArgs(const std::string& thumbnailPath, int width,
     m_arguments.AddOption("-f", "singlejpeg");
     m_arguments.AddOption(thumbnailPath, "");
     return runEngine() != 0;
+}
+
+int CoreCount() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
 }
 
 int CEngineJob::runEngine() {
