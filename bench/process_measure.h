@@ -11,6 +11,9 @@ struct ProcessMeasure {
     double cpu = 0;  // seconds, user and system, every thread of the child
     double wall = 0; // seconds
     double peakMb = 0;
+    // Processor time of the thread that ran the work, without the threads it started: the
+    // wall time the work would take if those threads always kept up with it.
+    double callingThreadCpu = 0;
 };
 
 ProcessMeasure MeasureInChild(const std::function<bool()>& work);

@@ -88,6 +88,9 @@ std::string CEngineJob::titleText() const {
 int CEngineJob::BuildConvertArgs() {
     const std::string& input = WriteSourceSelection();
     m_arguments.Clear();
+    // Before "-i": the DVD source learns the thread count when the engine opens it.
+    if (m_threads > 1)
+        m_arguments.AddOption("-threads", format("%d", m_threads));
     m_arguments.AddOption("-i", input);
     m_arguments.AddOption("-title", titleText());
     m_arguments.AddOption("-f", "psp");
@@ -106,8 +109,6 @@ int CEngineJob::BuildConvertArgs() {
         m_arguments.AddOption("-muxvb", "768");
     if (m_end > 0)
         m_arguments.AddOption("-t", fixed(m_end - m_start, 2));
-    if (m_threads > 1)
-        m_arguments.AddOption("-threads", format("%d", m_threads));
     m_arguments.AddOption(m_outputPath, "");
     return runEngine();
 }

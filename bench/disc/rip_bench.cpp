@@ -105,8 +105,8 @@ bool ripTitle(const std::string& discPath, double length, int threads, const std
 }
 
 void print(const char* name, const bench::ProcessMeasure& m) {
-    std::printf("%-14s wall=%7.2fs cpu=%7.2fs peak=%6.1fMB%s\n", name, m.wall, m.cpu, m.peakMb,
-                m.ok ? "" : " (failed)");
+    std::printf("%-14s wall=%7.2fs cpu=%7.2fs engine thread cpu=%7.2fs peak=%6.1fMB%s\n", name,
+                m.wall, m.cpu, m.callingThreadCpu, m.peakMb, m.ok ? "" : " (failed)");
 }
 
 // The fastest of a few runs each, taken in turns, so that a burst of other work on the
@@ -125,12 +125,14 @@ int compareThreads(const std::string& discPath, bool check) {
     std::printf("title 1: %.1f s, %d threads against 1\n", length, threads);
     std::fflush(stdout);
     bench::ProcessMeasure single, threaded;
-    single.wall = single.cpu = threaded.wall = threaded.cpu = 1e9;
+    single.wall = single.cpu = single.callingThreadCpu = 1e9;
+    threaded.wall = threaded.cpu = threaded.callingThreadCpu = 1e9;
     single.ok = threaded.ok = true;
     auto keepBest = [](bench::ProcessMeasure& best, const bench::ProcessMeasure& run) {
         best.ok = best.ok && run.ok;
         best.wall = std::min(best.wall, run.wall);
         best.cpu = std::min(best.cpu, run.cpu);
+        best.callingThreadCpu = std::min(best.callingThreadCpu, run.callingThreadCpu);
         best.peakMb = std::max(best.peakMb, run.peakMb);
     };
     for (int run = 0; run < kThreadRuns; ++run) {
@@ -147,6 +149,10 @@ int compareThreads(const std::string& discPath, bool check) {
     double wallRatio = threaded.wall / single.wall, cpuRatio = threaded.cpu / single.cpu;
     std::printf("threaded / one thread wall time: %.3f (limit %.2f)\n", wallRatio, kMaxWallRatio);
     std::printf("threaded / one thread cpu time:  %.3f (limit %.2f)\n", cpuRatio, kMaxCpuRatio);
+    // What the wall ratio would be on two idle cores if the threads always kept up with the
+    // engine's: measured in processor time, so other work on the machine does not move it.
+    std::printf("threaded engine thread / one thread cpu time: %.3f\n",
+                threaded.callingThreadCpu / single.cpu);
     std::printf("threaded peak memory: %.1f MB (limit %.0f MB)\n", threaded.peakMb, kMaxPeakMb);
     bool within =
         wallRatio <= kMaxWallRatio && cpuRatio <= kMaxCpuRatio && threaded.peakMb < kMaxPeakMb;

@@ -74,9 +74,9 @@ TEST_F(EngineJobTest, MovieRunsOnTheThreadsAskedForAndTheThumbnailOnOne) {
     job.SetThreads(2);
     job.BuildConvertArgs();
     Vector movie = engine.runs.back();
-    ASSERT_GE(movie.size(), 3u);
-    EXPECT_EQ((Vector{movie.end() - 3, movie.end()}),
-              (Vector{"-threads", "2", "/out/M4V10003.MP4"}));
+    ASSERT_GE(movie.size(), 4u);
+    EXPECT_EQ((Vector{movie.begin(), movie.begin() + 4}),
+              (Vector{"-threads", "2", "-i", placeholder}));
     job.BuildThumbnailArgs("/out/M4V10003.THM", 160, 120);
     for (const std::string& argument : engine.runs.back())
         EXPECT_NE(argument, "-threads");

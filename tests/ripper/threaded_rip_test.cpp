@@ -68,12 +68,26 @@ struct ThreadedRip : testing::Test {
         std::vector<std::string> arguments;
         for (int i = 0; i < job.Arguments().Count(); ++i)
             arguments.push_back(job.Arguments().At(i));
-        arguments.insert(arguments.end() - 1, {"-threads", std::to_string(threads)});
+        arguments.insert(arguments.begin() + 1, {"-threads", std::to_string(threads)});
         std::vector<char*> argv;
         for (std::string& argument : arguments)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
         return engine.Run(static_cast<int>(argv.size() - 1), argv.data());
+    }
+};
+
+// Stops the engine after a number of packets; notes whether the source read ahead meanwhile.
+struct CancellingPump {
+    int packetsLeft;
+    const CDvdSource& source;
+    bool sawReadingAhead = false;
+
+    static void Pump(void* context) {
+        auto& pump = *static_cast<CancellingPump*>(context);
+        pump.sawReadingAhead = pump.sawReadingAhead || pump.source.ReadingAhead();
+        if (--pump.packetsLeft == 0)
+            engine_request_stop();
     }
 };
 
@@ -112,16 +126,12 @@ TEST_F(ThreadedRip, CancelLeavesAPlayableMovieAndThumbnailAndNoThread) {
     size_t threadsBefore = runningThreads();
     for (double fraction : {0.1, 0.5, 0.9}) {
         SCOPED_TRACE(fraction);
-        int packetsLeft = static_cast<int>(fraction * kPackets);
-        engine_set_message_pump(
-            [](void* context) {
-                if (--*static_cast<int*>(context) == 0)
-                    engine_request_stop();
-            },
-            &packetsLeft);
+        CancellingPump pump{static_cast<int>(fraction * kPackets), source};
+        engine_set_message_pump(CancellingPump::Pump, &pump);
         std::string name = "cancel" + std::to_string(static_cast<int>(fraction * 100));
         EXPECT_EQ(ripMovie(name + ".MP4", 2), ENGINE_RESULT_STOPPED);
         engine_set_message_pump(nullptr, nullptr);
+        EXPECT_TRUE(pump.sawReadingAhead);
         EXPECT_FALSE(source.ReadingAhead());
         EXPECT_EQ(runningThreads(), threadsBefore);
 
