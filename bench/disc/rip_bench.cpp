@@ -82,6 +82,15 @@ CArgVector movieVector(const std::string& input, double length, const std::strin
     return arguments;
 }
 
+// Title 1 of set 1 from its start, served by the DVD source.
+void selectWholeTitle(CEngineJob& job, const std::string& discPath, double length) {
+    RegisterDvdSource();
+    job.SetDiscPath(discPath);
+    job.SetStart(0);
+    job.SetEnd(length);
+    job.SetFrameRateIndex(3);
+}
+
 constexpr double kMaxWallRatio = 0.62;
 constexpr double kMaxCpuRatio = 1.10;
 constexpr double kMaxPeakMb = 100;
@@ -90,14 +99,10 @@ constexpr int kThreadRuns = 3;
 // The ripper's movie run of the whole of title 1 on `threads` threads, in this process.
 bool ripTitle(const std::string& discPath, double length, int threads, const std::string& output) {
     engine::set_message_sink([](engine::MessageStream, std::string_view) {});
-    RegisterDvdSource();
     CLinkedEngine engine;
     CRegistry registry = CRegistry::CurrentUser();
     CEngineJob job(engine, registry, PlaceholderPath());
-    job.SetDiscPath(discPath);
-    job.SetStart(0);
-    job.SetEnd(length);
-    job.SetFrameRateIndex(3);
+    selectWholeTitle(job, discPath, length);
     job.SetAspect("4:3");
     job.SetThreads(threads);
     job.SetOutputPath(output);
@@ -184,14 +189,10 @@ int main(int argc, char** argv) {
     double length = disc.Title(0, 0)->length;
 
     // The selection the DVD source reads, as the ripper writes it.
-    RegisterDvdSource();
     CLinkedEngine engine;
     CRegistry registry = CRegistry::CurrentUser();
     CEngineJob job(engine, registry, PlaceholderPath());
-    job.SetDiscPath(discPath);
-    job.SetStart(0);
-    job.SetEnd(length);
-    job.SetFrameRateIndex(3);
+    selectWholeTitle(job, discPath, length);
     std::string placeholder = job.WriteSourceSelection();
 
     CArgVector fromFile = movieVector(plain, length, work + "/file.mp4");

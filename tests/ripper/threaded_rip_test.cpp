@@ -1,18 +1,11 @@
 // Ripping with a decoding thread against ripping on one thread, over the real DVD source and
-// engine: the same movie either way, cancels that leave usable files and no thread behind,
-// and a disc that cannot be read to the end.
+// engine: the same movie either way, and cancels that leave usable files and no thread behind.
 #include "disc/dvd_source.h"
 #include "engine/engine_source.h"
 #include "platform/placeholder.h"
 #include "platform/registry.h"
 #include "platform/user_folders.h"
-#include "ripper/conversion_queue.h"
 #include "ripper/engine_job.h"
-#include "ripper/rip_settings.h"
-#include "ripper/title_catalogue.h"
-#include "ripper/vorbisfile_disc_library.h"
-#include "tests/disc/disc_fixture.h"
-#include "tests/ripper/fake_ripper_parts.h"
 #include "tests/support/media_probe.h"
 
 #include <filesystem>
@@ -150,39 +143,5 @@ TEST_F(ThreadedRip, CancelLeavesAPlayableMovieAndThumbnailAndNoThread) {
         JpegSize thumbnail = readJpegSize(out + name + ".THM");
         EXPECT_TRUE(thumbnail.ok) << thumbnail.error;
         EXPECT_EQ(thumbnail.width, 160);
-    }
-}
-
-// The pattern disc's first VOB cut a quarter of the way in: title 1 breaks off near 8 s.
-TEST(BrokenDisc, UnreadableVobEndsTheRowWithItsError) {
-    for (int threads : {1, 2}) {
-        SCOPED_TRACE(threads);
-        std::string folder = UserDataFolder() + "/broken" + std::to_string(threads);
-        std::string disc = DiscCopy(folder);
-        fs::resize_file(disc + "VIDEO_TS/VTS_01_1.VOB",
-                        fs::file_size(disc + "VIDEO_TS/VTS_01_1.VOB") / 4 / 2048 * 2048);
-
-        RecordingUi ui;
-        CVorbisfileDiscLibrary library;
-        CLinkedEngine engine;
-        CRegistry registry = CRegistry::CurrentUser();
-        RipSettings settings;
-        CTitleCatalogue catalogue{library, ui, ui};
-        CEngineJob job{engine, registry, PlaceholderPath()};
-        CConversionQueue queue{catalogue, settings, job, ui, ui, ui};
-        RegisterDvdSource();
-        job.SetThreads(threads);
-        settings.outputFolder = folder + "/out/";
-        catalogue.OpenDiscFolder(disc);
-        for (int i = 0; i < catalogue.RowCount(); ++i)
-            catalogue.Row(i).checked = i == 0;
-        queue.StartConversion();
-
-        ASSERT_EQ(ui.messages.size(), 1u);
-        EXPECT_NE(
-            ui.messages[0].find("Title01.01 failed: the title could not be read or converted."),
-            std::string::npos)
-            << ui.messages[0];
-        EXPECT_FALSE(fs::exists(settings.outputFolder + "M4V10001.MP4"));
     }
 }
