@@ -265,10 +265,6 @@ AVCodecContext* CTitleDecoder::decoderFor(AVCodecContext*& context, const AVStre
         return nullptr;
     avcodec_parameters_to_context(context, stream.codecpar);
     context->pkt_timebase = stream.time_base;
-    if (codec->type == AVMEDIA_TYPE_VIDEO) {
-        context->thread_count = m_videoThreads;
-        context->thread_type = FF_THREAD_SLICE;
-    }
     AVDictionary* options = nullptr;
     std::string palette = paletteOption(m_title->palette);
     if (codec->type == AVMEDIA_TYPE_SUBTITLE && !palette.empty())

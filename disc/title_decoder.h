@@ -48,9 +48,6 @@ public:
     // so that pictures and their sound can be taken together.
     void DecodeAudioUntil(int64_t frame);
 
-    // Codec threads of the video decoder, taken when the decoder is next set up (after Open).
-    void SetVideoThreads(int count) { m_videoThreads = count; }
-
     // True when the title's stream broke off at a sector that could not be read: what
     // NextPicture and the sound delivered then ended early.
     bool ReadFailed() const;
@@ -98,7 +95,6 @@ private:
     std::vector<int16_t> m_resampled;
     int m_audioId = 0;
     int m_subtitleId = 0;
-    int m_videoThreads = 1;
     bool m_ended = false;   // the stream has no more packets
     bool m_drained = false; // and the video decoder has given its last picture
     double m_skipBefore = 0;

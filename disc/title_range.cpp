@@ -37,7 +37,6 @@ void CTitleRange::Close() {
 int CTitleRange::Open(const CDvdDisc& disc, const TitleRangeChoice& choice) {
     Close();
     m_choice = choice;
-    m_decoder.SetVideoThreads(choice.videoThreads);
     if (!m_decoder.Open(disc, choice.titleSetIndex, choice.titleIndex, choice.audio,
                         choice.subtitle))
         return AVERROR(ENOENT);

@@ -21,7 +21,6 @@ struct TitleRangeChoice {
     double start = 0;
     double end = 0; // 0: to the end of the title
     AVRational frameRate{30000, 1001};
-    int videoThreads = 1; // codec threads of the MPEG-2 decoder
 };
 
 class CTitleRange {
