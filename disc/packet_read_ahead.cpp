@@ -100,7 +100,11 @@ int CPacketReadAhead::Next(AVPacket* packet) {
     m_pictures -= isPicture(next);
     av_packet_move_ref(packet, next);
     m_spare.push_back(next);
+    // A full queue is refilled in a burst once half of it is taken, rather than a packet at a
+    // time with a switch of threads for each.
+    bool wake = m_pictures <= m_maxPictures / 2;
     lock.unlock();
-    m_taken.notify_one();
+    if (wake)
+        m_taken.notify_one();
     return 0;
 }

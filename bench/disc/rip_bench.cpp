@@ -6,10 +6,12 @@
 // plain file is the title's cells copied out of the disc, so both runs decode the same
 // pictures and sound.
 //
-//   rip_bench --threads DISC [--check]
+//   rip_bench --threads DISC [--check | --check-wall]
 // The ripper's rip (one thread per core) against the same rip on one thread, each in a
 // process of its own: prints wall time, processor time and peak memory of both and the
-// ratios, with their limits; with --check, exit status 1 when a limit is exceeded.
+// ratios, with their limits. Exit status 1 when the processor time or memory limit is
+// exceeded with --check, or any limit with --check-wall; the wall time only means something
+// on a machine whose cores are otherwise idle.
 #include "bench/process_measure.h"
 #include "disc/dvd_disc.h"
 #include "disc/dvd_source.h"
@@ -116,7 +118,9 @@ void print(const char* name, const bench::ProcessMeasure& m) {
 
 // The fastest of a few runs each, taken in turns, so that a burst of other work on the
 // machine spoils one run rather than one side.
-int compareThreads(const std::string& discPath, bool check) {
+enum class Check { None, CpuAndMemory, All };
+
+int compareThreads(const std::string& discPath, Check check) {
     CDvdDisc disc;
     if (!disc.Open(discPath) || !disc.Title(0, 0)) {
         std::fprintf(stderr, "rip_bench: cannot read %s\n", discPath.c_str());
@@ -159,20 +163,25 @@ int compareThreads(const std::string& discPath, bool check) {
     std::printf("threaded engine thread / one thread cpu time: %.3f\n",
                 threaded.callingThreadCpu / single.cpu);
     std::printf("threaded peak memory: %.1f MB (limit %.0f MB)\n", threaded.peakMb, kMaxPeakMb);
-    bool within =
-        wallRatio <= kMaxWallRatio && cpuRatio <= kMaxCpuRatio && threaded.peakMb < kMaxPeakMb;
-    return check && !within ? 1 : 0;
+    bool within = cpuRatio <= kMaxCpuRatio && threaded.peakMb < kMaxPeakMb;
+    if (check == Check::All)
+        within = within && wallRatio <= kMaxWallRatio;
+    return check != Check::None && !within ? 1 : 0;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::string(argv[1]) == "--threads")
-        return compareThreads(std::string(argv[2]) + "/",
-                              argc >= 4 && std::string(argv[3]) == "--check");
+    if (argc >= 3 && std::string(argv[1]) == "--threads") {
+        std::string option = argc >= 4 ? argv[3] : "";
+        Check check = option == "--check-wall" ? Check::All
+                      : option == "--check"    ? Check::CpuAndMemory
+                                               : Check::None;
+        return compareThreads(std::string(argv[2]) + "/", check);
+    }
     if (argc < 2) {
         std::fprintf(stderr, "usage: rip_bench DISC [--max-ratio R] | rip_bench --threads DISC "
-                             "[--check]\n");
+                             "[--check | --check-wall]\n");
         return 2;
     }
     std::string discPath = std::string(argv[1]) + "/";
