@@ -88,10 +88,14 @@ std::string CEngineJob::titleText() const {
 int CEngineJob::BuildConvertArgs() {
     const std::string& input = WriteSourceSelection();
     m_arguments.Clear();
-    // Before "-i": the DVD source learns the thread count when the engine opens it.
+    // Before "-i": the DVD source hears the thread count when the engine opens it, and reads
+    // and decodes on a thread of its own. After it, the encoders keep one thread each: their
+    // slice threads cost more processor time than they saved wall time on two cores.
     if (m_threads > 1)
         m_arguments.AddOption("-threads", format("%d", m_threads));
     m_arguments.AddOption("-i", input);
+    if (m_threads > 1)
+        m_arguments.AddOption("-threads", "1");
     m_arguments.AddOption("-title", titleText());
     m_arguments.AddOption("-f", "psp");
     m_arguments.AddOption("-r", fixed(m_frameRate, 6));
