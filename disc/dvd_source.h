@@ -2,11 +2,13 @@
 // selection the ripper wrote under "Software\\doru\\Param" and delivers that title range as
 // one input whose time 0 is the range's start: pictures at the chosen frame rate with the
 // chosen subtitle drawn in, and the chosen audio track (silence when there is none) as 48 kHz
-// stereo.
+// stereo. When the engine runs with more than one thread, the disc is read and decoded on a
+// thread of its own, a few pictures ahead of the engine.
 #pragma once
 
 #include "disc/dvd_disc.h"
-#include "disc/title_decoder.h"
+#include "disc/packet_read_ahead.h"
+#include "disc/title_range.h"
 #include "engine/engine_source.h"
 
 #include <string>
@@ -32,36 +34,24 @@ public:
     explicit CDvdSource(const CRegistry& registry);
     ~CDvdSource() override;
 
+    void use_threads(int count) override { m_threads = count; }
     int open(AVFormatContext* context) override;
     int read_packet(AVPacket* packet) override;
     int seek(int64_t microseconds) override;
     void close() override;
 
+    // Whether the disc is being read on a thread of its own now.
+    bool ReadingAhead() const { return m_readAhead.Running(); }
+
 private:
-    int startAt(double offset);
     int addStreams(AVFormatContext* context);
-    int videoPacket(AVPacket* packet);
-    int audioPacket(AVPacket* packet);
-    bool videoDone() const;
-    bool audioDone() const;
+    int startReadingAhead();
 
     const CRegistry& m_registry;
-    SourceSelection m_selection;
+    int m_threads = 1;
     CDvdDisc m_disc;
-    CTitleDecoder m_decoder;
-    AVRational m_frameRate{30000, 1001};
-    int64_t m_frameCount = -1; // pictures to deliver; -1: to the end of the title
-    int64_t m_frameIndex = 0;  // next picture
-    int64_t m_audioFrames = 0; // sound frames delivered
-    int64_t m_audioOrigin = 0; // timeline frame of the range's start
-    AVFrame* m_held = nullptr; // the picture showing now
-    AVFrame* m_next = nullptr; // the one after it
-    double m_heldTime = 0;
-    double m_nextTime = 0;
-    bool m_haveNext = false;
-    bool m_titleEnded = false;
-    int m_videoStream = 0;
-    int m_audioStream = 1;
+    CTitleRange m_range;
+    CPacketReadAhead m_readAhead;
 };
 
 // Serves the placeholder path from now on with the DVD source over the current user's

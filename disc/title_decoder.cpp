@@ -379,6 +379,10 @@ void CTitleDecoder::clearPending() {
     m_pending.clear();
 }
 
+bool CTitleDecoder::ReadFailed() const {
+    return m_stream && m_stream->ReadFailed();
+}
+
 AVRational CTitleDecoder::SampleAspect() const {
     AVRational display = m_title && m_title->wide ? AVRational{16, 9} : AVRational{4, 3};
     AVRational sample{};

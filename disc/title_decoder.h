@@ -48,6 +48,10 @@ public:
     // so that pictures and their sound can be taken together.
     void DecodeAudioUntil(int64_t frame);
 
+    // True when the title's stream broke off at a sector that could not be read: what
+    // NextPicture and the sound delivered then ended early.
+    bool ReadFailed() const;
+
     CAudioTimeline& Audio() { return m_audio; }
     const DvdTitle& Title() const { return *m_title; }
     bool HasAudio() const { return m_audioId != 0; }

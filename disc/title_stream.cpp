@@ -54,6 +54,7 @@ bool CTitleStream::Start(size_t cell, uint32_t sector) {
     m_cell = cell;
     m_sector = std::clamp(sector, m_title.cells[cell].firstSector, m_title.cells[cell].lastSector);
     m_offset = 0;
+    m_readFailed = false;
     m_cellStarts.clear();
     if (m_io && m_sector != m_title.cells[cell].firstSector)
         enterCell(cell); // reading begins inside the cell
@@ -79,8 +80,10 @@ int CTitleStream::read(uint8_t* buffer, int size) {
     if (m_sector == cell.firstSector)
         enterCell(m_cell);
     if (DVDReadBlocks(m_file, static_cast<int>(m_sector), static_cast<size_t>(sectors), buffer) !=
-        sectors)
-        return AVERROR(EIO); // a damaged or truncated VOB ends the title here
+        sectors) {
+        m_readFailed = true; // a damaged or truncated VOB ends the title here
+        return AVERROR(EIO);
+    }
     m_sector += static_cast<uint32_t>(sectors);
     m_offset += sectors * DVD_VIDEO_LB_LEN;
     return sectors * DVD_VIDEO_LB_LEN;

@@ -27,6 +27,8 @@ public:
     // when its navigation pack cannot be read.
     std::optional<double> VobuTime(size_t cell, uint32_t sector);
     AVIOContext* Io() const { return m_io; }
+    // True once a sector of the title could not be read: the stream ended there, short.
+    bool ReadFailed() const { return m_readFailed; }
 
     // The title time, in seconds, of the 90 kHz time stamp `pts` of a packet at byte `pos`.
     // A cell's time stamps count from the presentation time of its first picture.
@@ -54,4 +56,5 @@ private:
     uint32_t m_sector = 0; // next sector to read
     int64_t m_offset = 0;  // bytes delivered so far
     std::vector<CellStart> m_cellStarts;
+    bool m_readFailed = false;
 };

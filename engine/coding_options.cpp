@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kMaxBFrames = 8;
 constexpr int kMaxMacroblockLambda = 32767;
+constexpr int kMaxThreads = 16;
 
 // Stores `value`, then ends the call unless min <= value <= max.
 void checked_int(int& target, const char* arg, int min, int max, const char* name) {
@@ -124,6 +125,12 @@ void opt_qsquish(const char* arg) {
     q = leading_float(arg);
     if (!(q >= 0.0f && q <= 99.0f))
         fatal("A>qsquish must be >= 0.0 and <= 99.0\n");
+}
+
+// Each thread is a codec thread of every stream: a bound keeps a typing error from starting
+// thousands of them.
+void opt_threads(const char* arg) {
+    checked_int(settings().threads, arg, 1, kMaxThreads, "threads");
 }
 
 void opt_qmin(const char* arg) {

@@ -96,6 +96,26 @@ void absorb_timestamp_jump(Conversion& c, InputStream& ist, const AVPacket* pack
     }
 }
 
+// A file's reader may end with an error at a damaged tail, which is taken as its end; a
+// registered source only reports one when its input broke off.
+void end_input(InputFile& file, int error) {
+    file.eof_reached = 1;
+    if (error == AVERROR_EOF || !file.opened->source)
+        return;
+    file.read_error = error;
+    char text[AV_ERROR_MAX_STRING_SIZE];
+    av_strerror(error, text, sizeof text);
+    message("A>%s: read error: %s\n", file.opened->filename.c_str(), text);
+}
+
+bool any_input_broke_off(const Conversion& c) {
+    for (const InputFile& file : c.input_files) {
+        if (file.read_error)
+            return true;
+    }
+    return false;
+}
+
 void pump_messages() {
     ProgressChannel& channel = progress_channel();
     if (channel.pump)
@@ -115,8 +135,9 @@ void main_loop(Conversion& c) {
             break;
         InputFile& file = c.input_files[file_index];
         AVPacket* packet = c.packet;
-        if (file.opened->read_packet(packet) < 0) {
-            file.eof_reached = 1;
+        int read = file.opened->read_packet(packet);
+        if (read < 0) {
+            end_input(file, read);
             if (s.shortest)
                 break;
         } else {
@@ -191,7 +212,11 @@ int run_conversion() {
     if (!engine_stop_signal)
         main_loop(c);
     flush_and_finish(c);
-    return any_write_error() || nothing_converted(c) ? -1 : 0;
+    if (any_write_error())
+        return -1;
+    if (any_input_broke_off(c))
+        return kInputBrokeOff;
+    return nothing_converted(c) ? -1 : 0;
 }
 
 } // namespace engine

@@ -29,6 +29,7 @@ struct AmrNbOutput;
 
 struct InputFile {
     int eof_reached = 0;
+    int read_error = 0; // the error that ended a registered input, 0 when it reached its end
     int ist_index = 0;
     int nb_streams = 0;
     OpenedInput* opened = nullptr;

@@ -51,6 +51,10 @@ enum EngineResult {
      * one frame written. The output is not usable; a console front end exits with status 1, a
      * caller treats the row or item as failed. */
     ENGINE_RESULT_FAILED = 3,
+    /* A registered input (the ripper's DVD source) broke off with a read error: the output
+     * was finished with what had been read, but it is short. A console front end exits with
+     * status 1, a caller treats the row as failed. */
+    ENGINE_RESULT_READ_FAILED = 4,
     /* A fatal option or output error, or -h, -version, -L, -formats: a console front end
      * exits with status 1. */
     ENGINE_RESULT_EXIT = -1,

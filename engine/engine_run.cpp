@@ -55,6 +55,8 @@ int convert() {
     int converted = run_conversion();
     int64_t elapsed = av_gettime() - start;
     message("bench: utime=%0.3fs\n", elapsed * 0.000001);
+    if (converted == kInputBrokeOff)
+        return ENGINE_RESULT_READ_FAILED;
     if (converted < 0)
         return ENGINE_RESULT_FAILED;
     if (engine_stop_signal) {

@@ -19,8 +19,12 @@ public:
     // time 0. Returns 0 or a negative AVERROR code. The engine never probes a source.
     virtual int open(AVFormatContext* context) = 0;
     // Fills `packet` with the next packet (stream_index, pts/dts in the stream's time base).
-    // Returns 0, AVERROR_EOF at the end, or another negative AVERROR code.
+    // Returns 0, AVERROR_EOF at the end, or another negative AVERROR code when the input
+    // cannot be read further (the conversion then fails).
     virtual int read_packet(AVPacket* packet) = 0;
+    // Called before open with the call's thread count ("-threads", 1 by default): a source
+    // may then read and decode on threads of its own.
+    virtual void use_threads(int) {}
     // Moves to `microseconds` from the start; returns 0 or a negative AVERROR code.
     virtual int seek(int64_t microseconds);
     // Called when the engine closes the input; the source may be opened again later.

@@ -58,6 +58,7 @@ int open_container(OpenedInput& input, const Settings& s) {
         if (!input.context)
             return AVERROR(ENOMEM);
         input.source = source;
+        source->use_threads(s.threads);
         int result = source->open(input.context);
         if (result < 0) {
             source->close();

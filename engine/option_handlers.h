@@ -72,5 +72,6 @@ void opt_inter_matrix(const char* arg);
 void opt_video_tag(const char* arg);
 void opt_audio_tag(const char* arg);
 void opt_video_channel(const char* arg);
+void opt_threads(const char* arg);
 
 } // namespace engine

@@ -58,7 +58,7 @@ const std::array kOptions = {
               "specify target file type (\"vcd\", \"svcd\", \"dvd\", \"dv\", \"pal-vcd\", "
               "\"ntsc-svcd\", ...)",
               "type"},
-    OptionDef{"threads", kHasArg | kInt, &S::threads, "thread count", "count"},
+    OptionDef{"threads", kHasArg, opt_threads, "thread count", "count"},
     OptionDef{"vsync", kHasArg | kInt | kExpert, &S::video_sync_method, "video sync method", ""},
     OptionDef{"async", kHasArg | kInt | kExpert, &S::audio_sync_method, "audio sync method", ""},
     OptionDef{"copyts", kExpertBool, &S::copy_ts, "copy timestamps", nullptr},

@@ -3,9 +3,11 @@
 #include "platform/placeholder.h"
 #include "platform/registry.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -29,6 +31,9 @@ std::string fixed(double value, int precision) {
         std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, precision);
     return std::string(text, end.ptr);
 }
+
+// The most the engine takes.
+constexpr int kMaxThreads = 16;
 
 // The thumbnail's rate is the frame-rate index's exact rate, not the settings' double.
 const char* const kThumbnailRates[5] = {"23.976024", "24.000000", "25.000000", "29.970030",
@@ -85,7 +90,14 @@ int CEngineJob::BuildConvertArgs() {
         return ENGINE_RESULT_NO_FILES;
     const std::string& input = WriteSourceSelection();
     m_arguments.Clear();
+    // Before "-i": the DVD source hears the thread count when the engine opens it, and reads
+    // and decodes on a thread of its own. After it, the encoders keep one thread each: their
+    // slice threads cost more processor time than they saved wall time on two cores.
+    if (m_threads > 1)
+        m_arguments.AddOption("-threads", format("%d", m_threads));
     m_arguments.AddOption("-i", input);
+    if (m_threads > 1)
+        m_arguments.AddOption("-threads", "1");
     m_arguments.AddOption("-title", titleText());
     m_arguments.AddOption("-f", "psp");
     m_arguments.AddOption("-r", fixed(m_frameRate, 6));
@@ -122,6 +134,10 @@ bool CEngineJob::BuildThumbnailArgs(const std::string& thumbnailPath, int width,
     m_arguments.AddOption("-f", "singlejpeg");
     m_arguments.AddOption(thumbnailPath, "");
     return runEngine() != 0;
+}
+
+int CoreCount() {
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
 }
 
 int CEngineJob::runEngine() {

@@ -13,6 +13,9 @@ class CRegistry;
 // The registry key that the DVD source reads the selection from.
 inline constexpr const char* kSourceSelectionKey = "Software\\doru\\Param";
 
+// The machine's processor cores, as many as the engine takes at most.
+int CoreCount();
+
 class CEngineJob {
 public:
     CEngineJob(IEngineRunner& engine, const CRegistry& registry, std::string placeholderPath);
@@ -38,6 +41,8 @@ public:
     void SetTitleSetIndex(int index) { m_titleSetIndex = index; }
     void SetForce(int force) { m_force = force; }
     void SetSynth(int synth) { m_synth = synth; }
+    // Threads of the movie run ("-threads" when more than 1); one per core to begin with.
+    void SetThreads(int threads) { m_threads = threads; }
 
     double Start() const { return m_start; }
     double End() const { return m_end; }
@@ -91,6 +96,7 @@ private:
     int m_titleSetIndex = 0;
     int m_force = 0;
     int m_synth = 0;
+    int m_threads = CoreCount();
     CArgVector m_arguments;
     bool m_selectionStored = false;
     bool m_running = false;

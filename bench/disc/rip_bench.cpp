@@ -1,17 +1,29 @@
-// Ripping a title from a disc against converting the same frames from a plain MPEG-2 program
-// stream with the engine: prints both processor times and their ratio. The plain file is the
-// title's cells copied out of the disc, so both runs decode the same pictures and sound.
+// Two measures of ripping title 1 of a disc.
 //
-//   rip_bench DISC [--max-ratio R]   (exit status 1 when the ratio is above R)
+//   rip_bench DISC [--max-ratio R]
+// Ripping against converting the same frames from a plain MPEG-2 program stream with the
+// engine: prints both processor times and their ratio (exit status 1 when it is above R). The
+// plain file is the title's cells copied out of the disc, so both runs decode the same
+// pictures and sound.
+//
+//   rip_bench --threads DISC [--check | --check-wall]
+// The ripper's rip (one thread per core) against the same rip on one thread, each in a
+// process of its own: prints wall time, processor time and peak memory of both and the
+// ratios, with their limits. Exit status 1 when the processor time or memory limit is
+// exceeded with --check, or any limit with --check-wall; the wall time only means something
+// on a machine whose cores are otherwise idle.
+#include "bench/process_measure.h"
 #include "disc/dvd_disc.h"
 #include "disc/dvd_source.h"
 #include "engine/engine.h"
+#include "engine/engine_messages.h"
 #include "platform/placeholder.h"
 #include "platform/registry.h"
 #include "platform/user_folders.h"
 #include "ripper/arg_vector.h"
 #include "ripper/engine_job.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -72,11 +84,104 @@ CArgVector movieVector(const std::string& input, double length, const std::strin
     return arguments;
 }
 
+// Title 1 of set 1 from its start, served by the DVD source.
+void selectWholeTitle(CEngineJob& job, const std::string& discPath, double length) {
+    RegisterDvdSource();
+    job.SetDiscPath(discPath);
+    job.SetStart(0);
+    job.SetEnd(length);
+    job.SetFrameRateIndex(3);
+}
+
+constexpr double kMaxWallRatio = 0.62;
+constexpr double kMaxCpuRatio = 1.10;
+constexpr double kMaxPeakMb = 100;
+constexpr int kThreadRuns = 3;
+
+// The ripper's movie run of the whole of title 1 on `threads` threads, in this process.
+bool ripTitle(const std::string& discPath, double length, int threads, const std::string& output) {
+    engine::set_message_sink([](engine::MessageStream, std::string_view) {});
+    CLinkedEngine engine;
+    CRegistry registry = CRegistry::CurrentUser();
+    CEngineJob job(engine, registry, PlaceholderPath());
+    selectWholeTitle(job, discPath, length);
+    job.SetAspect("4:3");
+    job.SetThreads(threads);
+    job.SetOutputPath(output);
+    return job.BuildConvertArgs() == ENGINE_RESULT_DONE;
+}
+
+void print(const char* name, const bench::ProcessMeasure& m) {
+    std::printf("%-14s wall=%7.2fs cpu=%7.2fs engine thread cpu=%7.2fs peak=%6.1fMB%s\n", name,
+                m.wall, m.cpu, m.callingThreadCpu, m.peakMb, m.ok ? "" : " (failed)");
+}
+
+// The fastest of a few runs each, taken in turns, so that a burst of other work on the
+// machine spoils one run rather than one side.
+enum class Check { None, CpuAndMemory, All };
+
+int compareThreads(const std::string& discPath, Check check) {
+    CDvdDisc disc;
+    if (!disc.Open(discPath) || !disc.Title(0, 0)) {
+        std::fprintf(stderr, "rip_bench: cannot read %s\n", discPath.c_str());
+        return 2;
+    }
+    double length = disc.Title(0, 0)->length;
+    disc.Close();
+    std::string work = UserCacheFolder() + "/rip_bench";
+    std::filesystem::create_directories(work);
+    int threads = CoreCount();
+    std::printf("title 1: %.1f s, %d threads against 1\n", length, threads);
+    std::fflush(stdout);
+    bench::ProcessMeasure single, threaded;
+    single.wall = single.cpu = single.callingThreadCpu = 1e9;
+    threaded.wall = threaded.cpu = threaded.callingThreadCpu = 1e9;
+    single.ok = threaded.ok = true;
+    auto keepBest = [](bench::ProcessMeasure& best, const bench::ProcessMeasure& run) {
+        best.ok = best.ok && run.ok;
+        best.wall = std::min(best.wall, run.wall);
+        best.cpu = std::min(best.cpu, run.cpu);
+        best.callingThreadCpu = std::min(best.callingThreadCpu, run.callingThreadCpu);
+        best.peakMb = std::max(best.peakMb, run.peakMb);
+    };
+    for (int run = 0; run < kThreadRuns; ++run) {
+        keepBest(single, bench::MeasureInChild(
+                             [&] { return ripTitle(discPath, length, 1, work + "/single.mp4"); }));
+        keepBest(threaded, bench::MeasureInChild([&] {
+                     return ripTitle(discPath, length, threads, work + "/threaded.mp4");
+                 }));
+    }
+    print("one thread", single);
+    print("threaded", threaded);
+    if (!single.ok || !threaded.ok)
+        return 1;
+    double wallRatio = threaded.wall / single.wall, cpuRatio = threaded.cpu / single.cpu;
+    std::printf("threaded / one thread wall time: %.3f (limit %.2f)\n", wallRatio, kMaxWallRatio);
+    std::printf("threaded / one thread cpu time:  %.3f (limit %.2f)\n", cpuRatio, kMaxCpuRatio);
+    // What the wall ratio would be on two idle cores if the threads always kept up with the
+    // engine's: measured in processor time, so other work on the machine does not move it.
+    std::printf("threaded engine thread / one thread cpu time: %.3f\n",
+                threaded.callingThreadCpu / single.cpu);
+    std::printf("threaded peak memory: %.1f MB (limit %.0f MB)\n", threaded.peakMb, kMaxPeakMb);
+    bool within = cpuRatio <= kMaxCpuRatio && threaded.peakMb < kMaxPeakMb;
+    if (check == Check::All)
+        within = within && wallRatio <= kMaxWallRatio;
+    return check != Check::None && !within ? 1 : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--threads") {
+        std::string option = argc >= 4 ? argv[3] : "";
+        Check check = option == "--check-wall" ? Check::All
+                      : option == "--check"    ? Check::CpuAndMemory
+                                               : Check::None;
+        return compareThreads(std::string(argv[2]) + "/", check);
+    }
     if (argc < 2) {
-        std::fprintf(stderr, "usage: rip_bench DISC [--max-ratio R]\n");
+        std::fprintf(stderr, "usage: rip_bench DISC [--max-ratio R] | rip_bench --threads DISC "
+                             "[--check | --check-wall]\n");
         return 2;
     }
     std::string discPath = std::string(argv[1]) + "/";
@@ -93,14 +198,10 @@ int main(int argc, char** argv) {
     double length = disc.Title(0, 0)->length;
 
     // The selection the DVD source reads, as the ripper writes it.
-    RegisterDvdSource();
     CLinkedEngine engine;
     CRegistry registry = CRegistry::CurrentUser();
     CEngineJob job(engine, registry, PlaceholderPath());
-    job.SetDiscPath(discPath);
-    job.SetStart(0);
-    job.SetEnd(length);
-    job.SetFrameRateIndex(3);
+    selectWholeTitle(job, discPath, length);
     std::string placeholder = job.WriteSourceSelection();
 
     CArgVector fromFile = movieVector(plain, length, work + "/file.mp4");

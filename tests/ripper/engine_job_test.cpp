@@ -16,6 +16,8 @@ struct EngineJobTest : testing::Test {
     std::string placeholder = UserCacheFolder() + "/dravik/video.avs";
     CEngineJob job{engine, registry, placeholder};
 
+    EngineJobTest() { job.SetThreads(1); }
+
     std::string param(const char* name) {
         return registry.DefaultValue(std::string("Software\\doru\\Param\\") + name)
             .value_or("<none>");
@@ -64,6 +66,22 @@ TEST_F(EngineJobTest, MovieVectorOptionalParts) {
     job.BuildConvertArgs();
     EXPECT_EQ(engine.runs.back()[23], "-muxvb");
     EXPECT_EQ(engine.runs.back()[24], "768");
+}
+
+// The thumbnail is one picture: it runs on one thread whatever the movie uses.
+TEST_F(EngineJobTest, MovieRunsOnTheThreadsAskedForAndTheThumbnailOnOne) {
+    job.SetOutputPath("/out/M4V10003.MP4");
+    job.SetThreads(2);
+    job.BuildConvertArgs();
+    Vector movie = engine.runs.back();
+    ASSERT_GE(movie.size(), 6u);
+    EXPECT_EQ((Vector{movie.begin(), movie.begin() + 6}),
+              (Vector{"-threads", "2", "-i", placeholder, "-threads", "1"}));
+    job.BuildThumbnailArgs("/out/M4V10003.THM", 160, 120);
+    for (const std::string& argument : engine.runs.back())
+        EXPECT_NE(argument, "-threads");
+    EXPECT_GE(CoreCount(), 1);
+    EXPECT_LE(CoreCount(), 16);
 }
 
 TEST_F(EngineJobTest, ThumbnailVectorStartsFromAnEmptyVector) {

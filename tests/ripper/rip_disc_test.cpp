@@ -62,10 +62,10 @@ struct RipDiscTest : testing::Test {
     std::string out = UserDataFolder() + "/" +
                       testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
 
-    RipDiscTest() {
+    explicit RipDiscTest(const std::string& disc = kDisc) {
         RegisterDvdSource();
         settings.outputFolder = out;
-        catalogue.OpenDiscFolder(kDisc);
+        catalogue.OpenDiscFolder(disc);
     }
 
     // The engine keeps its callback for the process; a test's context ends with the test.
@@ -171,6 +171,35 @@ TEST_F(RipDiscTest, CancelStopsAfterTheCurrentRow) {
     EXPECT_FALSE(fs::exists(out + "M4V10003.MP4"));
     EXPECT_TRUE(probeMedia(out + "M4V10002.MP4").ok); // stopped, yet a whole file
     EXPECT_EQ(settings.videoFileNumber, 10003); // past the movie kept
+}
+
+// The test disc with its first VOB cut a quarter of the way in: title 1 breaks off near 8 s.
+std::string brokenDisc() {
+    std::string disc = DiscCopy(UserDataFolder() + "/broken-disc");
+    std::string vob = disc + "VIDEO_TS/VTS_01_1.VOB";
+    fs::resize_file(vob, fs::file_size(vob) / 4 / 2048 * 2048);
+    return disc;
+}
+
+struct BrokenDiscRip : RipDiscTest {
+    BrokenDiscRip() : RipDiscTest(brokenDisc()) {}
+};
+
+TEST_F(BrokenDiscRip, UnreadableVobEndsTheRowWithItsErrorWithOrWithoutThreads) {
+    for (int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        tickOnly({0});
+        job.SetThreads(threads);
+        settings.videoFileNumber = 10001;
+        ui.messages.clear();
+        queue.StartConversion();
+        ASSERT_EQ(ui.messages.size(), 1u);
+        EXPECT_NE(
+            ui.messages[0].find("Title01.01 failed: the title could not be read or converted."),
+            std::string::npos)
+            << ui.messages[0];
+        EXPECT_FALSE(fs::exists(out + "M4V10001.MP4"));
+    }
 }
 
 TEST_F(RipDiscTest, TitleWithoutTheChosenAudioTrackGetsSilence) {

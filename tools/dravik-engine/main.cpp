@@ -42,6 +42,7 @@ int exit_status(int result) {
     case ENGINE_RESULT_NO_FILES:
     case ENGINE_RESULT_EXIT:
     case ENGINE_RESULT_FAILED:
+    case ENGINE_RESULT_READ_FAILED:
         return 1;
     case ENGINE_RESULT_STOPPED:
         return engine_stop_signal_received() ? 128 + engine_stop_signal_received() : 0;

@@ -1,0 +1,61 @@
+#include "bench/process_measure.h"
+
+#include <ctime>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace bench {
+
+namespace {
+
+double seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
+
+double now() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The child writes the processor time of its calling thread to `pipeEnd` and ends.
+[[noreturn]] void runChild(const std::function<bool()>& work, int pipeEnd) {
+    bool ok = work();
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    double cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    bool sent = write(pipeEnd, &cpu, sizeof cpu) == static_cast<ssize_t>(sizeof cpu);
+    _exit(ok && sent ? 0 : 1);
+}
+
+} // namespace
+
+ProcessMeasure MeasureInChild(const std::function<bool()>& work) {
+    ProcessMeasure m;
+    int ends[2];
+    if (pipe(ends) != 0)
+        return m;
+    double start = now();
+    pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        runChild(work, ends[1]);
+    }
+    close(ends[1]);
+    int status = 0;
+    rusage usage{};
+    bool waited = child > 0 && wait4(child, &status, 0, &usage) == child;
+    bool received = read(ends[0], &m.callingThreadCpu, sizeof m.callingThreadCpu) ==
+                    static_cast<ssize_t>(sizeof m.callingThreadCpu);
+    close(ends[0]);
+    if (!waited)
+        return m;
+    m.wall = now() - start;
+    m.ok = received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    m.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+    m.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    return m;
+}
+
+} // namespace bench

@@ -1,0 +1,21 @@
+// Runs a piece of work in a child process of its own and measures it: wall time, processor
+// time of all its threads, and its peak memory.
+#pragma once
+
+#include <functional>
+
+namespace bench {
+
+struct ProcessMeasure {
+    bool ok = false; // the work returned true
+    double cpu = 0;  // seconds, user and system, every thread of the child
+    double wall = 0; // seconds
+    double peakMb = 0;
+    // Processor time of the thread that ran the work, without the threads it started: the
+    // wall time the work would take if those threads always kept up with it.
+    double callingThreadCpu = 0;
+};
+
+ProcessMeasure MeasureInChild(const std::function<bool()>& work);
+
+} // namespace bench
