@@ -18,7 +18,7 @@ set(DRAVIK_ICON_SIZES 48 256)
 # The owner has not chosen a licence yet; the package and the metainfo say so until then.
 set(DRAVIK_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence of the project")
 set(DRAVIK_SCREENSHOT_URL "https://dravik.example.org/screenshots" CACHE STRING
-    "Where the screenshots named in the AppStream metainfo are published")
+    "Where the screenshots named in the AppStream metainfo (docs/screenshots/) are published")
 
 # Help pages, staged beside the other data of each program.
 set(staged_help_pages)
