@@ -116,12 +116,6 @@ bool any_input_broke_off(const Conversion& c) {
     return false;
 }
 
-void pump_messages() {
-    ProgressChannel& channel = progress_channel();
-    if (channel.pump)
-        channel.pump(channel.pump_context);
-}
-
 void main_loop(Conversion& c) {
     const Settings& s = settings();
     for (;;) {

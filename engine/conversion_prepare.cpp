@@ -4,6 +4,7 @@
 #include "engine/engine_failure.h"
 #include "engine/messages.h"
 #include "engine/picture_work.h"
+#include "engine/progress_state.h"
 #include "engine/settings.h"
 #include "engine/stream_tables.h"
 
@@ -289,6 +290,7 @@ int prepare_conversion(Conversion& c) {
     build_output_table(c);
     if (choose_sources(c) < 0)
         return -1;
+    pump_messages();
 
     const CallState& state = call_state();
     for (size_t n = 0; n < c.output_streams.size(); n++) {
@@ -330,8 +332,13 @@ int prepare_conversion(Conversion& c) {
                     ost->index);
         }
     }
-    if (open_encoders(c) < 0 || open_decoders(c) < 0)
+    pump_messages();
+    if (open_encoders(c) < 0)
         return -1;
+    pump_messages();
+    if (open_decoders(c) < 0)
+        return -1;
+    pump_messages();
     init_input_times(c);
     if (copy_meta_data() < 0)
         return -1;

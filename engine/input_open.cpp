@@ -4,6 +4,7 @@
 #include "engine/engine_failure.h"
 #include "engine/engine_source.h"
 #include "engine/messages.h"
+#include "engine/progress_state.h"
 #include "engine/settings.h"
 
 #include <memory>
@@ -237,6 +238,7 @@ void open_input_file(const char* name) {
     if (s.verbose >= 0)
         describe_input(*state.inputs.back(), index);
     clear_input_choices(s);
+    pump_messages();
 }
 
 } // namespace engine

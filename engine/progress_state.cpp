@@ -50,6 +50,12 @@ int engine_stop_signal_received(void) {
     return engine::pending_stop();
 }
 
+void engine::pump_messages() {
+    ProgressChannel& channel = progress_channel();
+    if (channel.pump)
+        channel.pump(channel.pump_context);
+}
+
 void engine_set_message_pump(EngineMessagePump pump, void* context) {
     engine::progress_channel().pump = pump;
     engine::progress_channel().pump_context = context;

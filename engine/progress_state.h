@@ -16,6 +16,10 @@ struct ProgressChannel {
 
 ProgressChannel& progress_channel();
 
+// Lets the caller's window handle its events: after every packet, and between the steps that
+// prepare a conversion, so that opening inputs and encoders does not hold the window still.
+void pump_messages();
+
 // Non-zero asks the running conversion to stop.
 extern volatile int engine_stop_signal;
 
