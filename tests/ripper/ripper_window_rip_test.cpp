@@ -53,9 +53,9 @@ TEST(RipperWindowRip, TwoRowsOfTheGeneratedDiscBecomeMoviesWithThumbnails) {
         window.TitleList().NodeOf(r)->info->checked = r == 2 || r == 13;
 
     // The window handles its events while the engine works: a timer that should fire every
-    // 10 ms shows how long the events waited. Within the packet loop the engine's pump keeps
-    // that under 100 ms; only the start of each of the four engine runs (two movies, two
-    // thumbnails: opening the DVD source and the encoders) holds them longer.
+    // 10 ms shows how long the events waited. The engine's pump keeps that under 100 ms on a
+    // quiet machine; a loaded one may hold them longer once per engine run (two movies, two
+    // thumbnails), where the queue checks the disc and the engine opens its input.
     QElapsedTimer sinceTick;
     qint64 longestWait = 0;
     int longWaits = 0;
