@@ -1,6 +1,8 @@
 #include "bench/process_measure.h"
 
+#include <algorithm>
 #include <ctime>
+#include <limits>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +58,37 @@ ProcessMeasure MeasureInChild(const std::function<bool()>& work) {
     m.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     m.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     return m;
+}
+
+namespace {
+
+void keepFastest(ProcessMeasure& best, const ProcessMeasure& run) {
+    best.ok = best.ok && run.ok;
+    best.wall = std::min(best.wall, run.wall);
+    best.cpu = std::min(best.cpu, run.cpu);
+    best.callingThreadCpu = std::min(best.callingThreadCpu, run.callingThreadCpu);
+    best.peakMb = std::max(best.peakMb, run.peakMb);
+}
+
+ProcessMeasure notYetMeasured() {
+    ProcessMeasure m;
+    m.ok = true;
+    m.wall = m.cpu = m.callingThreadCpu = std::numeric_limits<double>::max();
+    return m;
+}
+
+} // namespace
+
+MeasuredPair MeasureFastestInTurns(const std::function<bool()>& first,
+                                   const std::function<bool()>& second, int rounds) {
+    MeasuredPair pair{notYetMeasured(), notYetMeasured()};
+    for (int round = 0; round < rounds; ++round) {
+        keepFastest(pair.first, MeasureInChild(first));
+        keepFastest(pair.second, MeasureInChild(second));
+    }
+    if (rounds <= 0)
+        pair.first.ok = pair.second.ok = false;
+    return pair;
 }
 
 } // namespace bench

@@ -116,8 +116,6 @@ void print(const char* name, const bench::ProcessMeasure& m) {
                 m.wall, m.cpu, m.callingThreadCpu, m.peakMb, m.ok ? "" : " (failed)");
 }
 
-// The fastest of a few runs each, taken in turns, so that a burst of other work on the
-// machine spoils one run rather than one side.
 enum class Check { None, CpuAndMemory, All };
 
 int compareThreads(const std::string& discPath, Check check) {
@@ -133,24 +131,9 @@ int compareThreads(const std::string& discPath, Check check) {
     int threads = CoreCount();
     std::printf("title 1: %.1f s, %d threads against 1\n", length, threads);
     std::fflush(stdout);
-    bench::ProcessMeasure single, threaded;
-    single.wall = single.cpu = single.callingThreadCpu = 1e9;
-    threaded.wall = threaded.cpu = threaded.callingThreadCpu = 1e9;
-    single.ok = threaded.ok = true;
-    auto keepBest = [](bench::ProcessMeasure& best, const bench::ProcessMeasure& run) {
-        best.ok = best.ok && run.ok;
-        best.wall = std::min(best.wall, run.wall);
-        best.cpu = std::min(best.cpu, run.cpu);
-        best.callingThreadCpu = std::min(best.callingThreadCpu, run.callingThreadCpu);
-        best.peakMb = std::max(best.peakMb, run.peakMb);
-    };
-    for (int run = 0; run < kThreadRuns; ++run) {
-        keepBest(single, bench::MeasureInChild(
-                             [&] { return ripTitle(discPath, length, 1, work + "/single.mp4"); }));
-        keepBest(threaded, bench::MeasureInChild([&] {
-                     return ripTitle(discPath, length, threads, work + "/threaded.mp4");
-                 }));
-    }
+    auto [single, threaded] = bench::MeasureFastestInTurns(
+        [&] { return ripTitle(discPath, length, 1, work + "/single.mp4"); },
+        [&] { return ripTitle(discPath, length, threads, work + "/threaded.mp4"); }, kThreadRuns);
     print("one thread", single);
     print("threaded", threaded);
     if (!single.ok || !threaded.ok)

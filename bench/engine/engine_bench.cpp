@@ -1,6 +1,6 @@
 // Measures the engine against the floor on the ripper's movie vector, each in a process of
-// its own, and prints the ratios: CPU time (limit 1.10) and the engine's peak memory
-// (limit 120 MB). Exits with 1 when a limit is exceeded.
+// its own (the fastest of three runs in turns), and prints the ratios: CPU time (limit 1.10)
+// and the engine's peak memory (limit 120 MB). Exits with 1 when a limit is exceeded.
 #include "bench/engine/floor_conversion.h"
 #include "bench/process_measure.h"
 #include "engine/engine.h"
@@ -18,6 +18,7 @@ namespace {
 
 constexpr double kMaxRatio = 1.10;
 constexpr double kMaxPeakMb = 120;
+constexpr int kRounds = 3;
 
 bool run_engine_vector(const std::string& input, const std::string& output) {
     engine::set_message_sink([](engine::MessageStream, std::string_view) {});
@@ -68,12 +69,12 @@ int main(int argc, char** argv) {
     std::string folder = argc > 2 ? argv[2] : "/tmp";
     printf("clip: %s\n", input.c_str());
     fflush(stdout);
-    bench::ProcessMeasure floor = bench::MeasureInChild([&] {
-        av_log_set_level(AV_LOG_QUIET);
-        return bench::convert_floor(input, folder + "/bench-floor.mp4", 896, 112) > 0;
-    });
-    bench::ProcessMeasure engine = bench::MeasureInChild(
-        [&] { return run_engine_vector(input, folder + "/bench-engine.mp4"); });
+    auto [floor, engine] = bench::MeasureFastestInTurns(
+        [&] {
+            av_log_set_level(AV_LOG_QUIET);
+            return bench::convert_floor(input, folder + "/bench-floor.mp4", 896, 112) > 0;
+        },
+        [&] { return run_engine_vector(input, folder + "/bench-engine.mp4"); }, kRounds);
     print("floor", floor);
     print("engine", engine);
     if (!floor.ok || !engine.ok || floor.cpu <= 0)
