@@ -7,7 +7,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/safe_file_ops.h"
-#include "platform/ui/desktop.h"
+#include "platform/ui/quiet_desktop.h"
 #include "platform/ui/resources.h"
 #include "pspmanager/movie_list_ctrl.h"
 #include "pspmanager/psp_detection.h"
@@ -34,13 +34,6 @@ extern char** environ;
 namespace {
 
 constexpr qint64 kMovieBytes = 200ll << 20;
-
-class QuietDesktop : public IDesktop {
-public:
-    int OpenWithDefaultProgram(const QString&) override { return kOpenSucceeded; }
-    void SystemMessageBox(QWidget*, const QString&, const QString&, SystemMessageIcon) override {}
-    void Beep() override {}
-};
 
 class Stick : public IPspDrives {
 public:

@@ -7,8 +7,8 @@
 #include "converter/tool_folder.h"
 #include "converter/video_view.h"
 #include "platform/shutdown_service.h"
-#include "platform/ui/desktop.h"
 #include "platform/ui/file_chooser.h"
+#include "platform/ui/quiet_desktop.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window_system.h"
 #include "profiles/device_table.h"
@@ -36,13 +36,6 @@ namespace {
 namespace fs = std::filesystem;
 using D = CConverterDlg;
 using Messages = std::vector<std::string>;
-
-class SilentDesktop : public IDesktop {
-public:
-    int OpenWithDefaultProgram(const QString&) override { return kOpenSucceeded; }
-    void SystemMessageBox(QWidget*, const QString&, const QString&, SystemMessageIcon) override {}
-    void Beep() override {}
-};
 
 // Answers the open-file dialog with the files set, and notes the filter it was given.
 class FilesChooser : public IFileChooser {
@@ -145,7 +138,7 @@ protected:
     }
     static const QImage& Picture(CConverterDlg& dialog) { return View(dialog)->Picture(); }
 
-    SilentDesktop desktop;
+    QuietDesktop desktop;
     FilesChooser files;
     FakeShutdown shutdown;
     std::string toolDir;

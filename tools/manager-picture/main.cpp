@@ -4,7 +4,7 @@
 //   manager-picture OUTPUT.png
 
 #include "platform/program_folder.h"
-#include "platform/ui/desktop.h"
+#include "platform/ui/quiet_desktop.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window_system.h"
 #include "pspmanager/movie_list_ctrl.h"
@@ -21,14 +21,6 @@
 #include <cstdio>
 
 namespace {
-
-// The picture tool shows no system message boxes and makes no sound.
-class QuietDesktop : public IDesktop {
-public:
-    int OpenWithDefaultProgram(const QString&) override { return kOpenSucceeded; }
-    void SystemMessageBox(QWidget*, const QString&, const QString&, SystemMessageIcon) override {}
-    void Beep() override {}
-};
 
 // A stick of 1 GB with the movies' bytes used, and a little more for the PSP's own files.
 class FakeStick : public IPspDrives {

@@ -10,8 +10,8 @@
 
 #include "disc/dvd_source.h"
 #include "platform/shutdown_service.h"
-#include "platform/ui/desktop.h"
 #include "platform/ui/file_chooser.h"
+#include "platform/ui/quiet_desktop.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window_system.h"
 #include "ripper/about_dlg.h"
@@ -34,14 +34,6 @@
 #include <filesystem>
 
 namespace {
-
-// The picture tool opens nothing, makes no sound and powers nothing off.
-class QuietDesktop : public IDesktop {
-public:
-    int OpenWithDefaultProgram(const QString&) override { return kOpenSucceeded; }
-    void SystemMessageBox(QWidget*, const QString&, const QString&, SystemMessageIcon) override {}
-    void Beep() override {}
-};
 
 class NoShutdown : public IShutdownService {
 public:

@@ -5,7 +5,7 @@
 //   skin-gallery OUTPUT-FOLDER
 
 #include "platform/ui/control_table.h"
-#include "platform/ui/desktop.h"
+#include "platform/ui/quiet_desktop.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/window_system.h"
@@ -35,13 +35,6 @@ namespace {
 
 QString g_out;
 
-// Links "open" nothing here; every open succeeds so a visited link can be shown.
-class NoDesktop : public IDesktop {
-public:
-    int OpenWithDefaultProgram(const QString&) override { return kOpenSucceeded; }
-    void SystemMessageBox(QWidget*, const QString&, const QString&, SystemMessageIcon) override {}
-    void Beep() override {}
-};
 int g_written = 0;
 
 void Save(const QImage& image, const QString& name) {
@@ -268,7 +261,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     g_out = QString::fromLocal8Bit(argv[1]);
-    NoDesktop desktop;
+    QuietDesktop desktop;
     SetDesktop(&desktop);
     if (!QDir().mkpath(g_out)) {
         std::fprintf(stderr, "skin-gallery: cannot make %s\n", argv[1]);
