@@ -1,5 +1,6 @@
 #include "engine/video_output.h"
 
+#include "engine/encoder_feed.h"
 #include "engine/messages.h"
 #include "engine/packet_writer.h"
 #include "engine/picture_work.h"
@@ -104,10 +105,7 @@ void do_video_out(Conversion& c, OutputStream& ost, const InputStream& ist, AVFr
         if (i > 0)
             print_report(c, false);
         picture->pts = ost.sync_opts;
-        int64_t size = 0;
-        if (avcodec_send_frame(ost.encoder, picture) >= 0)
-            size = drain_encoder(ost, c.encoded);
-        conversion_totals().video_size += size;
+        int64_t size = encode_and_write(c, ost, picture);
         ost.sync_opts++;
         ost.frame_number++;
         if (s.do_vstats && size)

@@ -91,13 +91,13 @@ int CEngineJob::BuildConvertArgs() {
     const std::string& input = WriteSourceSelection();
     m_arguments.Clear();
     // Before "-i": the DVD source hears the thread count when the engine opens it, and reads
-    // and decodes on a thread of its own. After it, the encoders keep one thread each: their
-    // slice threads cost more processor time than they saved wall time on two cores.
+    // and decodes on a thread of its own. After it: the sound and picture encoders each run
+    // on a thread of their own beside the engine's loop.
     if (m_threads > 1)
         m_arguments.AddOption("-threads", format("%d", m_threads));
     m_arguments.AddOption("-i", input);
     if (m_threads > 1)
-        m_arguments.AddOption("-threads", "1");
+        m_arguments.AddOption("-threads", format("%d", m_threads));
     m_arguments.AddOption("-title", titleText());
     m_arguments.AddOption("-f", "psp");
     m_arguments.AddOption("-r", fixed(m_frameRate, 6));
