@@ -3,7 +3,6 @@
 #include "engine/amr_nb_output.h"
 #include "engine/encoder_feed.h"
 #include "engine/messages.h"
-#include "engine/packet_writer.h"
 #include "engine/settings.h"
 
 #include <algorithm>

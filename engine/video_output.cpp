@@ -2,7 +2,6 @@
 
 #include "engine/encoder_feed.h"
 #include "engine/messages.h"
-#include "engine/packet_writer.h"
 #include "engine/picture_work.h"
 #include "engine/progress_report.h"
 #include "engine/progress_state.h"

@@ -41,9 +41,7 @@ public:
     void SetTitleSetIndex(int index) { m_titleSetIndex = index; }
     void SetForce(int force) { m_force = force; }
     void SetSynth(int synth) { m_synth = synth; }
-    // Threads of the movie run ("-threads" when more than 1). One to begin with: the disc's
-    // read-ahead thread costs more processor time than it saves wall time so far (rip_bench
-    // --threads prints both).
+    // Threads of the movie run ("-threads" when more than 1).
     void SetThreads(int threads) { m_threads = threads; }
 
     double Start() const { return m_start; }

@@ -1,5 +1,5 @@
-// Ripping with a decoding thread against ripping on one thread, over the real DVD source and
-// engine: the same movie either way, and cancels that leave usable files and no thread behind.
+// Ripping with threads against ripping on one thread, over the real DVD source and engine:
+// the same movie either way, and cancels that leave usable files and no thread behind.
 #include "disc/dvd_source.h"
 #include "engine/engine_source.h"
 #include "platform/placeholder.h"
@@ -8,6 +8,7 @@
 #include "ripper/engine_job.h"
 #include "tests/support/media_probe.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -70,15 +71,14 @@ struct ThreadedRip : testing::Test {
     }
 };
 
-// Stops the engine after a number of packets; notes whether the source read ahead meanwhile.
+// Stops the engine after a number of packets; notes the most threads that ran meanwhile.
 struct CancellingPump {
     int packetsLeft;
-    const CDvdSource& source;
-    bool sawReadingAhead = false;
+    size_t mostThreads = 0;
 
     static void Pump(void* context) {
         auto& pump = *static_cast<CancellingPump*>(context);
-        pump.sawReadingAhead = pump.sawReadingAhead || pump.source.ReadingAhead();
+        pump.mostThreads = std::max(pump.mostThreads, runningThreads());
         if (--pump.packetsLeft == 0)
             engine_request_stop();
     }
@@ -119,12 +119,12 @@ TEST_F(ThreadedRip, CancelLeavesAPlayableMovieAndThumbnailAndNoThread) {
     size_t threadsBefore = runningThreads();
     for (double fraction : {0.1, 0.5, 0.9}) {
         SCOPED_TRACE(fraction);
-        CancellingPump pump{static_cast<int>(fraction * kPackets), source};
+        CancellingPump pump{static_cast<int>(fraction * kPackets)};
         engine_set_message_pump(CancellingPump::Pump, &pump);
         std::string name = "cancel" + std::to_string(static_cast<int>(fraction * 100));
         EXPECT_EQ(ripMovie(name + ".MP4", 2), ENGINE_RESULT_STOPPED);
         engine_set_message_pump(nullptr, nullptr);
-        EXPECT_TRUE(pump.sawReadingAhead);
+        EXPECT_GE(pump.mostThreads, threadsBefore + 2); // the sound and picture encoders
         EXPECT_FALSE(source.ReadingAhead());
         EXPECT_EQ(runningThreads(), threadsBefore);
 
