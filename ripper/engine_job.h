@@ -96,7 +96,7 @@ private:
     int m_titleSetIndex = 0;
     int m_force = 0;
     int m_synth = 0;
-    int m_threads = 1;
+    int m_threads = CoreCount(); // the movie run uses every core
     CArgVector m_arguments;
     bool m_selectionStored = false;
     bool m_running = false;
