@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace testsupport;
@@ -84,6 +87,19 @@ struct CancellingPump {
     }
 };
 
+// Bytes that differ between two files of the same size; -1 when the sizes differ.
+long differingBytes(const std::string& a, const std::string& b) {
+    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+    std::vector<char> x{std::istreambuf_iterator<char>(first), {}};
+    std::vector<char> y{std::istreambuf_iterator<char>(second), {}};
+    if (x.size() != y.size())
+        return -1;
+    long count = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+        count += x[i] != y[i];
+    return count;
+}
+
 double audioLength(const MediaInfo& info) {
     const StreamInfo* audio = info.stream(StreamKind::Audio);
     return audio ? audio->duration : -1;
@@ -108,6 +124,9 @@ TEST_F(ThreadedRip, WritesTheSameMovieAndThumbnailAsOneThread) {
     EXPECT_EQ(pattern, readFrameIndices(out + "one.MP4", kPictures));
     EXPECT_NEAR(audioLength(two), audioLength(one), kAacFrame);
     EXPECT_NEAR(audioLength(two), kLength, 2 * kAacFrame);
+    // The encoders do the same work on their threads: only the title ("one", "two") differs.
+    EXPECT_LE(differingBytes(out + "one.MP4", out + "two.MP4"), 6);
+    EXPECT_GE(differingBytes(out + "one.MP4", out + "two.MP4"), 0);
     EXPECT_EQ(readFrameIndices(out + "two.THM", 1), std::vector<int>{0});
     EXPECT_EQ(readFrameIndices(out + "one.THM", 1), std::vector<int>{0});
 }
