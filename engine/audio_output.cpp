@@ -112,7 +112,7 @@ void encode_frame(Conversion& c, OutputStream& ost, const uint8_t* samples, int 
         ost.frame_number++;
         return;
     }
-    if (AVFrame* frame = audio_frame_to_fill(c, ost)) {
+    if (AVFrame* frame = audio_frame_to_fill(ost)) {
         fill_encoder_frame(ost, frame, samples, count);
         frame->pts = ost.sync_opts;
         encode_and_write(c, ost, frame);

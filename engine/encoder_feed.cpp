@@ -61,14 +61,14 @@ void start_encoder_thread(OutputStream& ost) {
         ost.encoder_thread = std::move(thread);
 }
 
-AVFrame* audio_frame_to_fill(Conversion&, OutputStream& ost) {
+AVFrame* audio_frame_to_fill(OutputStream& ost) {
     if (!ost.encoder_thread)
         return ost.audio_frame;
     int64_t bytes = 0;
     return ost.encoder_thread->TakeFrame(ThreadPacketWriter{ost, bytes});
 }
 
-int64_t encode_and_write(Conversion& c, OutputStream& ost, AVFrame* frame) {
+int64_t encode_and_write(Conversion& c, OutputStream& ost, AVFrame* frame, bool hand_over) {
     int64_t bytes = 0;
     if (!ost.encoder_thread) {
         if (avcodec_send_frame(ost.encoder, frame) >= 0)
@@ -83,23 +83,22 @@ int64_t encode_and_write(Conversion& c, OutputStream& ost, AVFrame* frame) {
         thread.WriteReady(write);
         return bytes;
     }
-    // The picture itself stays where it is: the frame takes references to its buffers.
     AVFrame* slot = thread.TakeFrame(write);
-    if (slot && av_frame_ref(slot, frame) >= 0)
-        thread.Send(slot);
-    else if (slot)
+    if (!slot)
+        return bytes;
+    if (hand_over) {
+        av_frame_move_ref(slot, frame);
+    } else if (av_frame_ref(slot, frame) < 0) {
         thread.Unused(slot);
+        return bytes;
+    }
+    thread.Send(slot);
     return bytes;
 }
 
 int64_t finish_encoding(Conversion& c, OutputStream& ost) {
-    if (!ost.encoder_thread) {
-        int64_t bytes = 0;
-        if (avcodec_send_frame(ost.encoder, nullptr) >= 0)
-            bytes = drain_encoder(ost, c.encoded);
-        add_to_totals(ost, bytes);
-        return bytes;
-    }
+    if (!ost.encoder_thread)
+        return encode_and_write(c, ost, nullptr);
     int64_t bytes = 0;
     ost.encoder_thread->Finish(ThreadPacketWriter{ost, bytes});
     return bytes;

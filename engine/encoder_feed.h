@@ -18,10 +18,12 @@ void start_encoder_thread(OutputStream& ost);
 
 // The frame to fill with the next block of samples for the audio encoder of `ost`, or null
 // when there is none.
-AVFrame* audio_frame_to_fill(Conversion& c, OutputStream& ost);
+AVFrame* audio_frame_to_fill(OutputStream& ost);
 
-// Encodes `frame` and writes the packets ready so far; returns the bytes written.
-int64_t encode_and_write(Conversion& c, OutputStream& ost, AVFrame* frame);
+// Encodes `frame` and writes the packets ready so far; returns the bytes written. A picture
+// for an encoder thread travels by reference; with `hand_over` the thread takes the
+// references `frame` holds and leaves it empty, so nothing is allocated for it.
+int64_t encode_and_write(Conversion& c, OutputStream& ost, AVFrame* frame, bool hand_over = false);
 
 // Ends the encoder's stream and writes its delayed packets; returns the bytes written.
 int64_t finish_encoding(Conversion& c, OutputStream& ost);

@@ -50,7 +50,6 @@ private:
     public:
         explicit Ring(size_t capacity) : items_(capacity) {}
         bool Empty() const { return count_ == 0; }
-        bool Full() const { return count_ == items_.size(); }
         size_t Size() const { return count_; }
         void Push(T item) {
             items_[(head_ + count_) % items_.size()] = item;
