@@ -1,8 +1,8 @@
 #include "engine/audio_output.h"
 
 #include "engine/amr_nb_output.h"
+#include "engine/encoder_feed.h"
 #include "engine/messages.h"
-#include "engine/packet_writer.h"
 #include "engine/settings.h"
 
 #include <algorithm>
@@ -93,9 +93,8 @@ void synchronise(OutputStream& ost, InputStream& ist, uint8_t*& block, int& size
     }
 }
 
-// Fills ost.audio_frame with `samples` 16-bit interleaved samples in the encoder's format.
-void fill_encoder_frame(OutputStream& ost, const uint8_t* samples, int count) {
-    AVFrame* frame = ost.audio_frame;
+// Fills `frame` with `samples` 16-bit interleaved samples in the encoder's format.
+void fill_encoder_frame(OutputStream& ost, AVFrame* frame, const uint8_t* samples, int count) {
     av_frame_make_writable(frame);
     frame->nb_samples = count;
     if (ost.encoder_converter) {
@@ -113,10 +112,11 @@ void encode_frame(Conversion& c, OutputStream& ost, const uint8_t* samples, int 
         ost.frame_number++;
         return;
     }
-    fill_encoder_frame(ost, samples, count);
-    ost.audio_frame->pts = ost.sync_opts;
-    if (avcodec_send_frame(ost.encoder, ost.audio_frame) >= 0)
-        conversion_totals().audio_size += drain_encoder(ost, c.encoded);
+    if (AVFrame* frame = audio_frame_to_fill(ost)) {
+        fill_encoder_frame(ost, frame, samples, count);
+        frame->pts = ost.sync_opts;
+        encode_and_write(c, ost, frame);
+    }
     ost.sync_opts += count;
     ost.frame_number++;
 }

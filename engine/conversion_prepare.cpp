@@ -1,6 +1,7 @@
 #include "engine/conversion_prepare.h"
 
 #include "engine/amr_nb_output.h"
+#include "engine/encoder_feed.h"
 #include "engine/engine_failure.h"
 #include "engine/messages.h"
 #include "engine/picture_work.h"
@@ -158,6 +159,9 @@ int open_encoders(Conversion& c) {
         if (!ost->encoding_needed)
             continue;
         AVCodecContext* enc = ost->encoder;
+        bool threaded = wants_encoder_thread(*ost);
+        if (threaded)
+            enc->thread_count = 1; // the whole encoder on a thread of its own instead
         if (wants_amr_nb_encoder(*ost)) {
             if (!open_amr_nb_output(*ost))
                 return -1;
@@ -177,6 +181,8 @@ int open_encoders(Conversion& c) {
         conversion_totals().header_size += enc->extradata_size;
         if (enc->codec_type == AVMEDIA_TYPE_AUDIO)
             allocate_audio_frame(*ost);
+        if (threaded)
+            start_encoder_thread(*ost);
     }
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "engine/conversion_state.h"
 
 #include "engine/amr_nb_output.h"
+#include "engine/encoder_thread.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -20,6 +21,7 @@ InputStream::~InputStream() {
 OutputStream::OutputStream() = default;
 
 OutputStream::~OutputStream() {
+    encoder_thread.reset(); // before anything its encoder may still use goes
     if (pass_log)
         fclose(pass_log);
     // The second pass's log text is ours to free, however the conversion ended.

@@ -26,6 +26,7 @@ struct SwsContext;
 namespace engine {
 
 struct AmrNbOutput;
+class EncoderThread;
 
 struct InputFile {
     int eof_reached = 0;
@@ -98,6 +99,8 @@ struct OutputStream {
     std::unique_ptr<AmrNbOutput> amr_nb; // the AMR-NB encoder, which the library lacks
 
     FILE* pass_log = nullptr;
+    // With threads asked for, the encoder works here; the loop only hands it frames.
+    std::unique_ptr<EncoderThread> encoder_thread;
     OutputStream();
     ~OutputStream();
 };

@@ -2,6 +2,7 @@
 
 #include "engine/audio_output.h"
 #include "engine/conversion_prepare.h"
+#include "engine/encoder_feed.h"
 #include "engine/engine_failure.h"
 #include "engine/messages.h"
 #include "engine/packet_writer.h"
@@ -205,13 +206,7 @@ void flush_encoders(Conversion& c, const InputStream& ist) {
                 return;
             flush_audio_fifo(c, ost);
         }
-        if (avcodec_send_frame(ost.encoder, nullptr) < 0)
-            return;
-        int64_t size = drain_encoder(ost, c.encoded);
-        if (ost.encoder->codec_type == AVMEDIA_TYPE_AUDIO)
-            conversion_totals().audio_size += size;
-        else
-            conversion_totals().video_size += size;
+        finish_encoding(c, ost);
     });
 }
 

@@ -63,19 +63,23 @@ void write_packet(OutputStream& ost, AVPacket* packet, AVRational time_base) {
     note_write_error(output, av_interleaved_write_frame(output.context, packet));
 }
 
+int64_t write_encoded(OutputStream& ost, AVPacket* packet) {
+    int64_t bytes = packet->size;
+    AVCodecContext* encoder = ost.encoder;
+    note_quality(ost, packet);
+    if (packet->duration == 0)
+        packet->duration = encoder->codec_type == AVMEDIA_TYPE_VIDEO ? 1 : encoder->frame_size;
+    if (ost.pass_log && encoder->stats_out)
+        fputs(encoder->stats_out, ost.pass_log);
+    write_packet(ost, packet, encoder->time_base);
+    av_packet_unref(packet);
+    return bytes;
+}
+
 int64_t drain_encoder(OutputStream& ost, AVPacket* packet) {
     int64_t bytes = 0;
-    AVCodecContext* encoder = ost.encoder;
-    while (avcodec_receive_packet(encoder, packet) == 0) {
-        bytes += packet->size;
-        note_quality(ost, packet);
-        if (packet->duration == 0)
-            packet->duration = encoder->codec_type == AVMEDIA_TYPE_VIDEO ? 1 : encoder->frame_size;
-        if (ost.pass_log && encoder->stats_out)
-            fputs(encoder->stats_out, ost.pass_log);
-        write_packet(ost, packet, encoder->time_base);
-        av_packet_unref(packet);
-    }
+    while (avcodec_receive_packet(ost.encoder, packet) == 0)
+        bytes += write_encoded(ost, packet);
     return bytes;
 }
 

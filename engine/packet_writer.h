@@ -9,6 +9,9 @@ namespace engine {
 // Appends the encoder's first-pass statistics to the pass log.
 int64_t drain_encoder(OutputStream& ost, AVPacket* packet);
 
+// Writes one packet out of the encoder of `ost` (and unreferences it); returns its bytes.
+int64_t write_encoded(OutputStream& ost, AVPacket* packet);
+
 // Writes `packet`, whose times are in `time_base`, as a packet of `ost`. A write error is
 // kept in the output file (note_write_error) and ends the conversion.
 void write_packet(OutputStream& ost, AVPacket* packet, AVRational time_base);

@@ -1,7 +1,7 @@
 #include "engine/video_output.h"
 
+#include "engine/encoder_feed.h"
 #include "engine/messages.h"
-#include "engine/packet_writer.h"
 #include "engine/picture_work.h"
 #include "engine/progress_report.h"
 #include "engine/progress_state.h"
@@ -104,10 +104,9 @@ void do_video_out(Conversion& c, OutputStream& ost, const InputStream& ist, AVFr
         if (i > 0)
             print_report(c, false);
         picture->pts = ost.sync_opts;
-        int64_t size = 0;
-        if (avcodec_send_frame(ost.encoder, picture) >= 0)
-            size = drain_encoder(ost, c.encoded);
-        conversion_totals().video_size += size;
+        // The stream's own picture goes to the encoder as it is the last time it is sent.
+        bool last_use = i == n - 1 && picture == ost.work_picture;
+        int64_t size = encode_and_write(c, ost, picture, last_use);
         ost.sync_opts++;
         ost.frame_number++;
         if (s.do_vstats && size)

@@ -90,14 +90,14 @@ int CEngineJob::BuildConvertArgs() {
         return ENGINE_RESULT_NO_FILES;
     const std::string& input = WriteSourceSelection();
     m_arguments.Clear();
-    // Before "-i": the DVD source hears the thread count when the engine opens it, and reads
-    // and decodes on a thread of its own. After it, the encoders keep one thread each: their
-    // slice threads cost more processor time than they saved wall time on two cores.
-    if (m_threads > 1)
-        m_arguments.AddOption("-threads", format("%d", m_threads));
+    // After "-i" only: the sound and picture encoders each run on a thread of their own,
+    // while the DVD source decodes on the engine's thread, so that each decoded picture is
+    // scaled by the core that made it. Reading ahead on a thread of its own as well handed
+    // every decoded picture from one core to the other and cost more processor time than
+    // it saved wall time.
     m_arguments.AddOption("-i", input);
     if (m_threads > 1)
-        m_arguments.AddOption("-threads", "1");
+        m_arguments.AddOption("-threads", format("%d", m_threads));
     m_arguments.AddOption("-title", titleText());
     m_arguments.AddOption("-f", "psp");
     m_arguments.AddOption("-r", fixed(m_frameRate, 6));

@@ -41,9 +41,7 @@ public:
     void SetTitleSetIndex(int index) { m_titleSetIndex = index; }
     void SetForce(int force) { m_force = force; }
     void SetSynth(int synth) { m_synth = synth; }
-    // Threads of the movie run ("-threads" when more than 1). One to begin with: the disc's
-    // read-ahead thread costs more processor time than it saves wall time so far (rip_bench
-    // --threads prints both).
+    // Threads of the movie run ("-threads" when more than 1).
     void SetThreads(int threads) { m_threads = threads; }
 
     double Start() const { return m_start; }
@@ -98,7 +96,7 @@ private:
     int m_titleSetIndex = 0;
     int m_force = 0;
     int m_synth = 0;
-    int m_threads = 1;
+    int m_threads = CoreCount(); // the movie run uses every core
     CArgVector m_arguments;
     bool m_selectionStored = false;
     bool m_running = false;

@@ -96,7 +96,7 @@ void selectWholeTitle(CEngineJob& job, const std::string& discPath, double lengt
 constexpr double kMaxWallRatio = 0.62;
 constexpr double kMaxCpuRatio = 1.10;
 constexpr double kMaxPeakMb = 100;
-constexpr int kThreadRuns = 3;
+constexpr int kThreadRuns = 5;
 
 // The ripper's movie run of the whole of title 1 on `threads` threads, in this process.
 bool ripTitle(const std::string& discPath, double length, int threads, const std::string& output) {

@@ -74,9 +74,9 @@ TEST_F(EngineJobTest, MovieRunsOnTheThreadsAskedForAndTheThumbnailOnOne) {
     job.SetThreads(2);
     job.BuildConvertArgs();
     Vector movie = engine.runs.back();
-    ASSERT_GE(movie.size(), 6u);
-    EXPECT_EQ((Vector{movie.begin(), movie.begin() + 6}),
-              (Vector{"-threads", "2", "-i", placeholder, "-threads", "1"}));
+    ASSERT_GE(movie.size(), 4u);
+    EXPECT_EQ((Vector{movie.begin(), movie.begin() + 4}),
+              (Vector{"-i", placeholder, "-threads", "2"}));
     job.BuildThumbnailArgs("/out/M4V10003.THM", 160, 120);
     for (const std::string& argument : engine.runs.back())
         EXPECT_NE(argument, "-threads");

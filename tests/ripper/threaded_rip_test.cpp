@@ -1,5 +1,5 @@
-// Ripping with a decoding thread against ripping on one thread, over the real DVD source and
-// engine: the same movie either way, and cancels that leave usable files and no thread behind.
+// Ripping with threads against ripping on one thread, over the real DVD source and engine:
+// the same movie either way, and cancels that leave usable files and no thread behind.
 #include "disc/dvd_source.h"
 #include "engine/engine_source.h"
 #include "platform/placeholder.h"
@@ -8,8 +8,12 @@
 #include "ripper/engine_job.h"
 #include "tests/support/media_probe.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace testsupport;
@@ -70,19 +74,31 @@ struct ThreadedRip : testing::Test {
     }
 };
 
-// Stops the engine after a number of packets; notes whether the source read ahead meanwhile.
+// Stops the engine after a number of packets; notes the most threads that ran meanwhile.
 struct CancellingPump {
     int packetsLeft;
-    const CDvdSource& source;
-    bool sawReadingAhead = false;
+    size_t mostThreads = 0;
 
     static void Pump(void* context) {
         auto& pump = *static_cast<CancellingPump*>(context);
-        pump.sawReadingAhead = pump.sawReadingAhead || pump.source.ReadingAhead();
+        pump.mostThreads = std::max(pump.mostThreads, runningThreads());
         if (--pump.packetsLeft == 0)
             engine_request_stop();
     }
 };
+
+// Bytes that differ between two files of the same size; -1 when the sizes differ.
+long differingBytes(const std::string& a, const std::string& b) {
+    std::ifstream first(a, std::ios::binary), second(b, std::ios::binary);
+    std::vector<char> x{std::istreambuf_iterator<char>(first), {}};
+    std::vector<char> y{std::istreambuf_iterator<char>(second), {}};
+    if (x.size() != y.size())
+        return -1;
+    long count = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+        count += x[i] != y[i];
+    return count;
+}
 
 double audioLength(const MediaInfo& info) {
     const StreamInfo* audio = info.stream(StreamKind::Audio);
@@ -108,6 +124,9 @@ TEST_F(ThreadedRip, WritesTheSameMovieAndThumbnailAsOneThread) {
     EXPECT_EQ(pattern, readFrameIndices(out + "one.MP4", kPictures));
     EXPECT_NEAR(audioLength(two), audioLength(one), kAacFrame);
     EXPECT_NEAR(audioLength(two), kLength, 2 * kAacFrame);
+    // The encoders do the same work on their threads: only the title ("one", "two") differs.
+    EXPECT_LE(differingBytes(out + "one.MP4", out + "two.MP4"), 6);
+    EXPECT_GE(differingBytes(out + "one.MP4", out + "two.MP4"), 0);
     EXPECT_EQ(readFrameIndices(out + "two.THM", 1), std::vector<int>{0});
     EXPECT_EQ(readFrameIndices(out + "one.THM", 1), std::vector<int>{0});
 }
@@ -119,12 +138,12 @@ TEST_F(ThreadedRip, CancelLeavesAPlayableMovieAndThumbnailAndNoThread) {
     size_t threadsBefore = runningThreads();
     for (double fraction : {0.1, 0.5, 0.9}) {
         SCOPED_TRACE(fraction);
-        CancellingPump pump{static_cast<int>(fraction * kPackets), source};
+        CancellingPump pump{static_cast<int>(fraction * kPackets)};
         engine_set_message_pump(CancellingPump::Pump, &pump);
         std::string name = "cancel" + std::to_string(static_cast<int>(fraction * 100));
         EXPECT_EQ(ripMovie(name + ".MP4", 2), ENGINE_RESULT_STOPPED);
         engine_set_message_pump(nullptr, nullptr);
-        EXPECT_TRUE(pump.sawReadingAhead);
+        EXPECT_GE(pump.mostThreads, threadsBefore + 2); // the sound and picture encoders
         EXPECT_FALSE(source.ReadingAhead());
         EXPECT_EQ(runningThreads(), threadsBefore);
 
