@@ -183,6 +183,10 @@ CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
     m_catalogue.SetSliderListener([this](const SliderState& state) { MoveSlider(state); });
     m_queue.SetProgressCallback(&CRipperDlg::OnEngineProgress, this);
     m_preview = std::make_unique<CPreviewPanel>(PreviewControlsOf(), m_previewSource);
+    // The catalogue and the queue stop the preview only when they really go on: a disc that
+    // is listed already, a cancelled browser or a refused start leave it playing.
+    m_catalogue.SetPreviewStopper([this] { m_preview->Player().Stop(); });
+    m_queue.SetPreviewStopper([this] { m_preview->Player().Stop(); });
     m_queue.SetSettingsSaver([this] {
         if (m_prepared)
             m_settings.SaveSettings(m_optionFile);
@@ -509,7 +513,6 @@ void CRipperDlg::RunCaptionCommand(CaptionCommand command) {
 void CRipperDlg::OnOpen() {
     if (m_queue.IsRunning())
         return;
-    m_preview->Player().Stop();
     if (m_catalogue.OpenDisc() == DiscOpenResult::Opened)
         ShowListedDisc();
 }
@@ -517,7 +520,6 @@ void CRipperDlg::OnOpen() {
 void CRipperDlg::OpenDiscFolder(const std::string& folder) {
     if (m_queue.IsRunning())
         return;
-    m_preview->Player().Stop();
     if (m_catalogue.OpenDiscFolder(folder) == DiscOpenResult::Opened)
         ShowListedDisc();
 }
@@ -591,7 +593,6 @@ LRESULT CRipperDlg::OnRangeChanged(WPARAM, LPARAM) {
 void CRipperDlg::OnStart() {
     if (m_queue.IsRunning())
         return;
-    m_preview->Player().Stop();
     m_titles->ReadBack(m_catalogue);
     m_queue.StartConversion();
     ShowFileNumber();

@@ -215,13 +215,21 @@ TEST_F(PreviewWindowTest, SelectingAnotherRowKeepsWhatPlays) {
     EXPECT_NEAR(SurfaceIndex(), 20 * kDiscRate, 15);
 }
 
-// Open and Start stop a running preview before they do anything else; Play does nothing while
-// the conversion runs.
-TEST_F(PreviewWindowTest, OpenAndStartStopThePreviewFirst) {
+// Opening the listed disc again, or cancelling the folder browser, leaves the preview playing;
+// opening another disc and Start stop it before they go on; Play does nothing while the
+// conversion runs.
+TEST_F(PreviewWindowTest, OpenAndStartStopThePreviewOnlyWhenTheyGoOn) {
     PlayFor(0.3);
     window->OpenDiscFolder(DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc/");
+    chooser.answer.clear();
+    Click(D::IDC_OPEN);
+    EXPECT_EQ(window->Preview().GetState(), State::Playing);
+    EXPECT_TRUE(Shown(D::IDC_PREVIEW));
+
+    window->OpenDiscFolder(DRAVIK_TEST_MEDIA_DIR "/dvd/short-disc/");
     EXPECT_TRUE(window->Preview().IsStopped());
     EXPECT_TRUE(Shown(D::IDC_IDLE_PICTURE));
+    window->OpenDiscFolder(DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc/");
 
     chooser.answer = scratch.filePath("out");
     Click(D::IDC_FOLDER_BUTTON);
