@@ -146,6 +146,7 @@ private:
     std::set<int> m_dirtyRows;
     QTimer m_redrawTimer; // row redraws while converting, a few a second
     QTimer m_playTimer;   // the next picture of a playing preview
+    QTimer m_soundTimer;  // closes the sound device once a played clip's sound has run out
     UINT m_rangeMessage;
 };
 
