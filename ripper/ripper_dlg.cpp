@@ -5,7 +5,6 @@
 #include "platform/registry.h"
 #include "platform/shutdown_service.h"
 #include "platform/ui/control_table.h"
-#include "platform/ui/desktop.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
@@ -24,6 +23,7 @@
 #include "skin/bitmap_slider.h"
 #include "skin/color_edit.h"
 #include "skin/fade_in_picture.h"
+#include "skin/help_page.h"
 #include "skin/message_box.h"
 #include "skin/range_slider.h"
 #include "skin/region_from_bitmap.h"
@@ -634,7 +634,7 @@ void CRipperDlg::OnMinimize() {
 }
 
 void CRipperDlg::OnHelp() {
-    Desktop().OpenWithDefaultProgram(Text(HelpPagePath("dravik")));
+    OpenHelpPage(this, Text(HelpPagePath("dravik")));
 }
 
 void CRipperDlg::OnAbout() {
