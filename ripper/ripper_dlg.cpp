@@ -1,5 +1,6 @@
 #include "ripper/ripper_dlg.h"
 
+#include "platform/list_keys.h"
 #include "platform/placeholder.h"
 #include "platform/program_folder.h"
 #include "platform/registry.h"
@@ -154,6 +155,25 @@ void PumpWhileConverting(void*) {
         return;
     sinceLastPump.start();
     PumpMessages();
+}
+
+std::optional<ListKey> ListKeyOf(int virtualKey) {
+    switch (virtualKey) {
+    case VK_UP:
+        return ListKey::Up;
+    case VK_DOWN:
+        return ListKey::Down;
+    case VK_PRIOR:
+        return ListKey::PageUp;
+    case VK_NEXT:
+        return ListKey::PageDown;
+    case VK_HOME:
+        return ListKey::Home;
+    case VK_END:
+        return ListKey::End;
+    default:
+        return std::nullopt;
+    }
 }
 
 // The parts the caller gave, the program's own in place of those it left out.
@@ -410,38 +430,20 @@ bool CRipperDlg::PreTranslateMessage(MSG* msg) {
 // The list's navigation keys move the selection here, so the range slider follows; Delete
 // never removes a row.
 bool CRipperDlg::OnTitleListKey(int key) {
-    auto* list = Item<CTitleCheckList>(IDC_TITLES);
-    const int count = list->GetItemCount();
-    const int selected = list->GetSelectedRow();
-    int row = selected;
-    switch (key) {
-    case VK_DELETE:
+    if (key == VK_DELETE)
         return true;
-    case VK_PRIOR:
-        row = std::max(0, selected - kListPageRows);
-        break;
-    case VK_NEXT:
-        row = std::min(count - 1, selected + kListPageRows);
-        break;
-    case VK_HOME:
-        row = 0;
-        break;
-    case VK_END:
-        row = count - 1;
-        break;
-    case VK_UP:
-        row = std::max(0, selected - 1);
-        break;
-    case VK_DOWN:
-        row = std::min(count - 1, selected + 1);
-        break;
-    default:
+    const std::optional<ListKey> listKey = ListKeyOf(key);
+    if (!listKey)
         return false;
-    }
-    if (m_queue.IsRunning() || count == 0)
+    if (m_queue.IsRunning())
         return true;
-    list->SetSelectedRow(row);
-    list->EnsureVisible(row);
+    auto* list = Item<CTitleCheckList>(IDC_TITLES);
+    const std::optional<int> row =
+        RowForListKey(*listKey, list->GetSelectedRow(), list->GetItemCount(), kListPageRows);
+    if (!row)
+        return true;
+    list->SetSelectedRow(*row);
+    list->EnsureVisible(*row);
     list->UpdateBars();
     OnRowSelected();
     return true;
