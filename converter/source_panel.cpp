@@ -424,12 +424,18 @@ void CSourcePanel::HaltPlayback() {
     m_playTimer.stop();
     m_soundTimer.stop();
     m_sound.Close();
+    m_soundRefused = false;
 }
 
 void CSourcePanel::OnSound(const int16_t* samples, int frames) {
-    // Without a sound device the preview shows its pictures alone.
-    if (!m_sound.IsOpen() && !m_sound.Open(kSampleRate, kChannels))
-        return;
+    // Without a sound device the preview shows its pictures alone, and the device is not
+    // asked again for every picture: the next playback tries once more.
+    if (!m_sound.IsOpen()) {
+        if (m_soundRefused || !m_sound.Open(kSampleRate, kChannels)) {
+            m_soundRefused = true;
+            return;
+        }
+    }
     m_sound.Queue(samples, static_cast<size_t>(frames) * kChannels);
 }
 
