@@ -4,12 +4,12 @@
 #include "converter/device_bar.h"
 #include "platform/program_folder.h"
 #include "platform/ui/control_table.h"
-#include "platform/ui/desktop.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
 #include "skin/cell_list_ctrl.h"
 #include "skin/fade_in_picture.h"
+#include "skin/help_page.h"
 #include "skin/range_slider.h"
 #include "skin/region_from_bitmap.h"
 #include "skin/skin_button.h"
@@ -225,7 +225,7 @@ void CConverterDlg::OnMinimize() {
 }
 
 void CConverterDlg::OnHelp() {
-    Desktop().OpenWithDefaultProgram(Text(HelpPagePath("pellox")));
+    OpenHelpPage(this, Text(HelpPagePath("pellox")));
 }
 
 // Cancelling the browser keeps the folder and saves it again.

@@ -82,25 +82,7 @@ bool SourceList::Select(int index) {
 }
 
 std::optional<int> SourceList::RowForKey(Key key) const {
-    if (Count() == 0)
-        return std::nullopt;
-    const int last = Count() - 1;
-    const int from = std::max(m_selected, 0);
-    switch (key) {
-    case Key::Up:
-        return std::max(from - 1, 0);
-    case Key::Down:
-        return std::min(from + 1, last);
-    case Key::PageUp:
-        return std::max(from - kPageRows, 0);
-    case Key::PageDown:
-        return std::min(from + kPageRows, last);
-    case Key::Home:
-        return 0;
-    case Key::End:
-        return last;
-    }
-    return std::nullopt;
+    return RowForListKey(key, m_selected, Count(), kPageRows);
 }
 
 bool SourceList::ToggleChecked(int index) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/list_keys.h"
 #include "runner/conversion_session.h"
 
 #include <ctime>
@@ -36,7 +37,7 @@ public:
     // Makes item `index` the selected one; false when it is out of range or a conversion runs.
     bool Select(int index);
     // The keys that move the selection: Page Up and Page Down move by three rows.
-    enum class Key { Up, Down, PageUp, PageDown, Home, End };
+    using Key = ListKey;
     // The row a key moves the selection to, kept within the list; nullopt for an empty list.
     std::optional<int> RowForKey(Key key) const;
     // Flips the item's tick box; false when nothing changed.

@@ -25,6 +25,7 @@ using D = CConverterDlg;
 
 constexpr int kRedrawIntervalMs = 250;
 constexpr double kNewSourceStillSeconds = 1.0; // a new file shows this picture
+constexpr int kSoundTailMs = 200;              // what the device holds beyond its queue
 constexpr ColorRef kBarColour = RGB(154, 30, 28);
 constexpr QRect kVideoRect{17, 60, 346, 188};
 
@@ -85,6 +86,8 @@ CSourcePanel::CSourcePanel(CWnd& dialog, ChoicesSource choices, FolderSource out
     connect(&m_redrawTimer, &QTimer::timeout, this, [this] { FlushRedraws(); });
     m_playTimer.setSingleShot(true);
     connect(&m_playTimer, &QTimer::timeout, this, [this] { SchedulePlay(m_video.PlayStep()); });
+    m_soundTimer.setSingleShot(true);
+    connect(&m_soundTimer, &QTimer::timeout, this, [this] { m_sound.Close(); });
 }
 
 CSourcePanel::~CSourcePanel() {
@@ -401,9 +404,14 @@ void CSourcePanel::OnClipStarted(double) {
     m_preview.OnClipStarted();
 }
 
+// After the clip's last picture its queued sound plays out before the device is let go.
 void CSourcePanel::SchedulePlay(int delayMs) {
-    if (delayMs >= 0 && m_preview.Playing())
+    if (!m_preview.Playing())
+        return;
+    if (delayMs >= 0)
         m_playTimer.start(delayMs);
+    else
+        m_soundTimer.start(m_sound.QueuedMilliseconds() + kSoundTailMs);
 }
 
 void CSourcePanel::StopPreview() {
@@ -411,15 +419,23 @@ void CSourcePanel::StopPreview() {
     m_preview.Reset();
 }
 
+// An open device keeps its thread playing silence: it is closed whenever nothing plays.
 void CSourcePanel::HaltPlayback() {
     m_playTimer.stop();
-    m_sound.Clear();
+    m_soundTimer.stop();
+    m_sound.Close();
+    m_soundRefused = false;
 }
 
 void CSourcePanel::OnSound(const int16_t* samples, int frames) {
-    // Without a sound device the preview shows its pictures alone.
-    if (!m_sound.IsOpen() && !m_sound.Open(kSampleRate, kChannels))
-        return;
+    // Without a sound device the preview shows its pictures alone, and the device is not
+    // asked again for every picture: the next playback tries once more.
+    if (!m_sound.IsOpen()) {
+        if (m_soundRefused || !m_sound.Open(kSampleRate, kChannels)) {
+            m_soundRefused = true;
+            return;
+        }
+    }
     m_sound.Queue(samples, static_cast<size_t>(frames) * kChannels);
 }
 

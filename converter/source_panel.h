@@ -143,9 +143,11 @@ private:
     CVideoView* m_view = nullptr;
     bool m_movingSlider = false; // the program moves the slider: no range change
     bool m_closeRequested = false;
+    bool m_soundRefused = false; // the device could not be opened for this playback
     std::set<int> m_dirtyRows;
     QTimer m_redrawTimer; // row redraws while converting, a few a second
     QTimer m_playTimer;   // the next picture of a playing preview
+    QTimer m_soundTimer;  // closes the sound device once a played clip's sound has run out
     UINT m_rangeMessage;
 };
 

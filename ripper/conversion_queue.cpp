@@ -61,19 +61,6 @@ void removeFile(const std::string& path) {
         fs::remove(path, error);
 }
 
-// The entry the user picked when the cell still shows it, else the position of the first
-// choice equal to the cell's text; `current` when none is, 0 when there are no choices.
-int choiceIndex(const std::vector<std::string>& choices, const std::string& text, int picked,
-                int current) {
-    if (choices.empty())
-        return 0;
-    if (picked >= 0 && picked < static_cast<int>(choices.size()) &&
-        choices[static_cast<size_t>(picked)] == text)
-        return picked;
-    auto found = std::find(choices.begin(), choices.end(), text);
-    return found == choices.end() ? current : static_cast<int>(found - choices.begin());
-}
-
 int64_t clockMilliseconds() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
@@ -241,10 +228,8 @@ void CConversionQueue::AssignOutputNames() {
     for (int k = 0; k < m_catalogue.RowCount(); ++k) {
         CTreeGridRowInfo& row = m_catalogue.Row(k);
         TitleSelection& selection = *row.item;
-        selection.audio = choiceIndex(row.choices[kAudioColumn], row.texts[kAudioColumn],
-                                      row.picked[kAudioColumn], selection.audio);
-        selection.subtitle = choiceIndex(row.choices[kSubtitleColumn], row.texts[kSubtitleColumn],
-                                         row.picked[kSubtitleColumn], selection.subtitle);
+        selection.audio = row.ShownChoice(kAudioColumn);
+        selection.subtitle = row.ShownChoice(kSubtitleColumn);
         number = FreeMovieNumber(taken, number);
         selection.fileNumber = number;
         selection.outputPath = numberedName(m_settings.outputFolder, number, "MP4");

@@ -13,8 +13,10 @@ std::optional<PreviewRequest> PreviewRequestForSelection(const CTitleCatalogue& 
     const CTreeGridRowInfo& titleRow =
         row.chapterIndex < 0 ? row : catalogue.Rows()[static_cast<size_t>(row.parent)];
     PreviewRequest request;
-    request.title = {row.item->titleSetIndex, row.item->titleIndex, row.item->audio,
-                     row.item->subtitle, frameRateIndex};
+    // The tracks the row's cells show: the selection record takes them only when a
+    // conversion starts.
+    request.title = {row.item->titleSetIndex, row.item->titleIndex, row.ShownChoice(kAudioColumn),
+                     row.ShownChoice(kSubtitleColumn), frameRateIndex};
     request.titleLength = titleRow.end;
     request.rowStart = row.start;
     request.start = catalogue.Slider().low;

@@ -1,11 +1,11 @@
 #include "ripper/ripper_dlg.h"
 
+#include "platform/list_keys.h"
 #include "platform/placeholder.h"
 #include "platform/program_folder.h"
 #include "platform/registry.h"
 #include "platform/shutdown_service.h"
 #include "platform/ui/control_table.h"
-#include "platform/ui/desktop.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
@@ -24,6 +24,7 @@
 #include "skin/bitmap_slider.h"
 #include "skin/color_edit.h"
 #include "skin/fade_in_picture.h"
+#include "skin/help_page.h"
 #include "skin/message_box.h"
 #include "skin/range_slider.h"
 #include "skin/region_from_bitmap.h"
@@ -156,6 +157,25 @@ void PumpWhileConverting(void*) {
     PumpMessages();
 }
 
+std::optional<ListKey> ListKeyOf(int virtualKey) {
+    switch (virtualKey) {
+    case VK_UP:
+        return ListKey::Up;
+    case VK_DOWN:
+        return ListKey::Down;
+    case VK_PRIOR:
+        return ListKey::PageUp;
+    case VK_NEXT:
+        return ListKey::PageDown;
+    case VK_HOME:
+        return ListKey::Home;
+    case VK_END:
+        return ListKey::End;
+    default:
+        return std::nullopt;
+    }
+}
+
 // The parts the caller gave, the program's own in place of those it left out.
 template <class Own, class Part> Part* Chosen(Part* given, std::unique_ptr<Part>& own) {
     if (given)
@@ -183,6 +203,10 @@ CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
     m_catalogue.SetSliderListener([this](const SliderState& state) { MoveSlider(state); });
     m_queue.SetProgressCallback(&CRipperDlg::OnEngineProgress, this);
     m_preview = std::make_unique<CPreviewPanel>(PreviewControlsOf(), m_previewSource);
+    // The catalogue and the queue stop the preview only when they really go on: a disc that
+    // is listed already, a cancelled browser or a refused start leave it playing.
+    m_catalogue.SetPreviewStopper([this] { m_preview->Player().Stop(); });
+    m_queue.SetPreviewStopper([this] { m_preview->Player().Stop(); });
     m_queue.SetSettingsSaver([this] {
         if (m_prepared)
             m_settings.SaveSettings(m_optionFile);
@@ -406,38 +430,20 @@ bool CRipperDlg::PreTranslateMessage(MSG* msg) {
 // The list's navigation keys move the selection here, so the range slider follows; Delete
 // never removes a row.
 bool CRipperDlg::OnTitleListKey(int key) {
-    auto* list = Item<CTitleCheckList>(IDC_TITLES);
-    const int count = list->GetItemCount();
-    const int selected = list->GetSelectedRow();
-    int row = selected;
-    switch (key) {
-    case VK_DELETE:
+    if (key == VK_DELETE)
         return true;
-    case VK_PRIOR:
-        row = std::max(0, selected - kListPageRows);
-        break;
-    case VK_NEXT:
-        row = std::min(count - 1, selected + kListPageRows);
-        break;
-    case VK_HOME:
-        row = 0;
-        break;
-    case VK_END:
-        row = count - 1;
-        break;
-    case VK_UP:
-        row = std::max(0, selected - 1);
-        break;
-    case VK_DOWN:
-        row = std::min(count - 1, selected + 1);
-        break;
-    default:
+    const std::optional<ListKey> listKey = ListKeyOf(key);
+    if (!listKey)
         return false;
-    }
-    if (m_queue.IsRunning() || count == 0)
+    if (m_queue.IsRunning())
         return true;
-    list->SetSelectedRow(row);
-    list->EnsureVisible(row);
+    auto* list = Item<CTitleCheckList>(IDC_TITLES);
+    const std::optional<int> row =
+        RowForListKey(*listKey, list->GetSelectedRow(), list->GetItemCount(), kListPageRows);
+    if (!row)
+        return true;
+    list->SetSelectedRow(*row);
+    list->EnsureVisible(*row);
     list->UpdateBars();
     OnRowSelected();
     return true;
@@ -509,7 +515,6 @@ void CRipperDlg::RunCaptionCommand(CaptionCommand command) {
 void CRipperDlg::OnOpen() {
     if (m_queue.IsRunning())
         return;
-    m_preview->Player().Stop();
     if (m_catalogue.OpenDisc() == DiscOpenResult::Opened)
         ShowListedDisc();
 }
@@ -517,7 +522,6 @@ void CRipperDlg::OnOpen() {
 void CRipperDlg::OpenDiscFolder(const std::string& folder) {
     if (m_queue.IsRunning())
         return;
-    m_preview->Player().Stop();
     if (m_catalogue.OpenDiscFolder(folder) == DiscOpenResult::Opened)
         ShowListedDisc();
 }
@@ -591,7 +595,6 @@ LRESULT CRipperDlg::OnRangeChanged(WPARAM, LPARAM) {
 void CRipperDlg::OnStart() {
     if (m_queue.IsRunning())
         return;
-    m_preview->Player().Stop();
     m_titles->ReadBack(m_catalogue);
     m_queue.StartConversion();
     ShowFileNumber();
@@ -633,7 +636,7 @@ void CRipperDlg::OnMinimize() {
 }
 
 void CRipperDlg::OnHelp() {
-    Desktop().OpenWithDefaultProgram(Text(HelpPagePath("dravik")));
+    OpenHelpPage(this, Text(HelpPagePath("dravik")));
 }
 
 void CRipperDlg::OnAbout() {

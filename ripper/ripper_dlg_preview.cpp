@@ -13,6 +13,8 @@ PreviewControls CRipperDlg::PreviewControlsOf() const {
 void CRipperDlg::OnPreviewPlay() {
     if (m_queue.IsRunning())
         return;
+    // The tracks picked in the list's cells are the ones to hear and see.
+    m_titles->ReadBack(m_catalogue);
     const std::optional<PreviewRequest> request =
         PreviewRequestForSelection(m_catalogue, m_settings.frameRateIndex);
     m_preview->Player().Play(request ? &*request : nullptr);

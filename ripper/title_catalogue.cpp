@@ -232,6 +232,22 @@ void CTitleCatalogue::OnRangeChanged(double low, double high) {
     m_slider.high = high;
 }
 
+int CTreeGridRowInfo::ShownChoice(int column) const {
+    const std::vector<std::string>& entries = choices[column];
+    if (entries.empty())
+        return 0;
+    const int entry = picked[column];
+    if (entry >= 0 && entry < static_cast<int>(entries.size()) &&
+        entries[static_cast<size_t>(entry)] == texts[column])
+        return entry;
+    auto found = std::find(entries.begin(), entries.end(), texts[column]);
+    if (found != entries.end())
+        return static_cast<int>(found - entries.begin());
+    if (!item)
+        return 0;
+    return column == kAudioColumn ? item->audio : item->subtitle;
+}
+
 void CTitleCatalogue::OnChoicePicked(int row, int column, int entry) {
     if (m_converting || row < 0 || row >= RowCount() || column < kAudioColumn ||
         column > kSubtitleColumn)

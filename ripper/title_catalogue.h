@@ -61,6 +61,11 @@ struct CTreeGridRowInfo {
     int checked = 0;
     int image = 1;   // 1 title row, 2 chapter row
     int parent = -1; // list index of the title row of a chapter row
+
+    // The entry of a choice column (audio or subtitle) that the cell shows: the one the user
+    // picked while the cell still shows it, else the first choice equal to the cell's text,
+    // else the one the row's selection record holds; 0 when there are no choices.
+    int ShownChoice(int column) const;
 };
 
 struct SliderState {

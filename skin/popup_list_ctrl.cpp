@@ -93,6 +93,6 @@ void CPopupListCtrl::mouseMoveEvent(QMouseEvent* event) {
 void CPopupListCtrl::wheelEvent(QWheelEvent* event) {
     const int perPage = std::max(1, (height() - 2) / RowHeight());
     const int last = std::max(0, static_cast<int>(m_choices.size()) - perPage);
-    m_top = std::clamp(m_top - event->angleDelta().y() / 120, 0, last);
+    m_top = std::clamp(m_top - m_wheel.Take(event->angleDelta().y()), 0, last);
     update();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/wnd.h"
+#include "skin/wheel_steps.h"
 
 #include <string>
 #include <vector>
@@ -33,4 +34,5 @@ private:
     int m_selected = -1;
     int m_hot = -1;
     int m_top = 0;
+    CWheelSteps m_wheel;
 };

@@ -159,7 +159,7 @@ void CSkinListBox::mousePressEvent(QMouseEvent* event) {
 }
 
 void CSkinListBox::wheelEvent(QWheelEvent* event) {
-    const int steps = event->angleDelta().y() / 120;
+    const int steps = m_wheel.Take(event->angleDelta().y());
     SetTopIndex(m_top - steps);
     event->accept();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/wnd.h"
 #include "skin/drop_down_scroll_bar.h"
+#include "skin/wheel_steps.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -52,6 +53,7 @@ private:
     std::vector<QString> m_entries;
     int m_selection = -1;
     int m_top = 0;
+    CWheelSteps m_wheel;
     QPixmap m_tile;
     QPointer<CDropDownScrollBar> m_bar;
 };

@@ -218,7 +218,7 @@ void CSkinListView::paintEvent(QPaintEvent* event) {
 }
 
 void CSkinListView::wheelEvent(QWheelEvent* event) {
-    const int steps = event->angleDelta().y() / 120;
+    const int steps = m_wheel.Take(event->angleDelta().y());
     if (steps != 0)
         ScrollTo(m_top - steps * 3, m_xOffset);
     UpdateBars();

@@ -3,6 +3,7 @@
 #include "platform/ui/wnd.h"
 #include "skin/list_scroll_bar.h"
 #include "skin/scrollable_list.h"
+#include "skin/wheel_steps.h"
 
 #include <QPixmap>
 #include <QPointer>
@@ -90,6 +91,7 @@ private:
     QPixmap m_page; // the off-screen picture the rows are drawn into, kept between paints
     int m_rowHeight = 0;
     int m_top = 0;
+    CWheelSteps m_wheel;
     int m_xOffset = 0;
     int m_selected = -1;
     CSkinHeader* m_header = nullptr;

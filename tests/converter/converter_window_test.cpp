@@ -35,9 +35,10 @@ class RecordingDesktop : public IDesktop {
 public:
     std::vector<QString> opened;
     std::vector<QString> messages; // caption: text
+    int result = kOpenSucceeded;
     int OpenWithDefaultProgram(const QString& target) override {
         opened.push_back(target);
-        return kOpenSucceeded;
+        return result;
     }
     void SystemMessageBox(QWidget*, const QString& caption, const QString& text,
                           SystemMessageIcon) override {
@@ -300,6 +301,14 @@ TEST_F(ConverterWindowTest, HelpOpensTheProgramsHelpPage) {
     Click(*dialog, D::IDC_HELP);
     ASSERT_EQ(desktop.opened.size(), 1u);
     EXPECT_EQ(desktop.opened[0].toStdString(), HelpPagePath("pellox"));
+    EXPECT_TRUE(desktop.messages.empty());
+
+    // A help page that cannot be opened is not passed over in silence.
+    desktop.result = kOpenPathNotFound;
+    Click(*dialog, D::IDC_HELP);
+    EXPECT_EQ(desktop.messages,
+              (std::vector<QString>{": Unable to open the help page:\n\nThe specified path was "
+                                    "not found."}));
 }
 
 TEST_F(ConverterWindowTest, EnterAndEscapeLeaveTheWindowOpenAndCloseEndsIt) {

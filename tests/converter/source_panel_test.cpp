@@ -24,6 +24,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -282,11 +283,18 @@ TEST_F(SourcePanelTest, ANewFileShowsItsPictureAtOneSecondPreviewPlaysAndStopPre
     const int playing = ShownIndex(Picture(*dialog));
     EXPECT_GE(playing, 8) << "played from the beginning";
     EXPECT_LE(playing, 20);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the preview plays its sound";
     Click(*dialog, D::IDC_STOP_PREVIEW);
     EXPECT_FALSE(dialog->Sources().Preview().Playing());
     const int held = ShownIndex(Picture(*dialog));
     QTest::qWait(300);
     EXPECT_EQ(ShownIndex(Picture(*dialog)), held);
+    // Nothing plays, so no sound device stays open with its thread playing silence; nor does
+    // one after a clip has played to its end.
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    Click(*dialog, D::IDC_PREVIEW);
+    QTRY_VERIFY_WITH_TIMEOUT(SDL_WasInit(SDL_INIT_AUDIO) != 0, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(SDL_WasInit(SDL_INIT_AUDIO) == 0, 4000);
 }
 
 TEST_F(SourcePanelTest, AFileTheMediaLibraryCannotOpenIsNotAddedAndTheUserIsToldWhy) {

@@ -97,6 +97,33 @@ protected:
         return samples;
     }
 
+    // The left channel of the written sound, from its first sound to its last.
+    std::vector<int16_t> WrittenLeftChannel() const {
+        const std::vector<int16_t> sound = WrittenSound();
+        std::vector<int16_t> left;
+        for (size_t i = 0; i + 1 < sound.size(); i += 2)
+            if (sound[i] != 0 || !left.empty())
+                left.push_back(sound[i]);
+        while (!left.empty() && left.back() == 0)
+            left.pop_back();
+        return left;
+    }
+
+    // Rising crossings a second; the decoder's faint noise before the tone counts none.
+    static double ToneHz(const std::vector<int16_t>& left) {
+        int crossings = 0;
+        bool low = false;
+        for (int16_t sample : left) {
+            if (sample < -2000) {
+                low = true;
+            } else if (sample > 2000 && low) {
+                low = false;
+                ++crossings;
+            }
+        }
+        return left.empty() ? 0 : crossings / (left.size() / 48000.0);
+    }
+
     std::vector<int16_t> WrittenSound() const {
         std::ifstream in(soundFile, std::ios::binary);
         std::vector<char> bytes{std::istreambuf_iterator<char>(in),
@@ -153,27 +180,18 @@ TEST_F(PreviewWindowTest, PlaysTheSelectedTitleAtTheDiscsRateWithItsSound) {
     EXPECT_EQ(window->Item<CBitmapSlider>(D::IDC_PREVIEW_POSITION)->GetPos(), 0);
 
     // Stop closed the device, so its file is complete: about two seconds of the tone.
-    std::vector<int16_t> sound = WrittenSound();
-    std::vector<int16_t> left;
-    for (size_t i = 0; i + 1 < sound.size(); i += 2)
-        if (sound[i] != 0 || !left.empty())
-            left.push_back(sound[i]);
-    while (!left.empty() && left.back() == 0)
-        left.pop_back();
-    const double seconds = left.size() / 48000.0;
-    EXPECT_NEAR(seconds, 2.0, 0.5);
-    // Rising crossings of the tone; the decoder's faint noise before it starts counts none.
-    int crossings = 0;
-    bool low = false;
-    for (int16_t sample : left) {
-        if (sample < -2000) {
-            low = true;
-        } else if (sample > 2000 && low) {
-            low = false;
-            ++crossings;
-        }
-    }
-    EXPECT_NEAR(crossings / seconds, 440, 20);
+    const std::vector<int16_t> left = WrittenLeftChannel();
+    EXPECT_NEAR(left.size() / 48000.0, 2.0, 0.5);
+    EXPECT_NEAR(ToneHz(left), 440, 20);
+}
+
+// The audio track picked in the row's cell is the one heard: the French track is 880 Hz.
+TEST_F(PreviewWindowTest, PlaysTheAudioTrackPickedInTheRow) {
+    const int row = window->Catalogue().SelectedRow();
+    window->TitleList().NodeOf(row)->info->picked[kAudioColumn] = 1;
+    PlayFor(1.0);
+    Click(D::IDC_STOP);
+    EXPECT_NEAR(ToneHz(WrittenLeftChannel()), 880, 60);
 }
 
 TEST_F(PreviewWindowTest, PauseHoldsThePictureAndSeekPlaysFromThere) {
@@ -215,13 +233,21 @@ TEST_F(PreviewWindowTest, SelectingAnotherRowKeepsWhatPlays) {
     EXPECT_NEAR(SurfaceIndex(), 20 * kDiscRate, 15);
 }
 
-// Open and Start stop a running preview before they do anything else; Play does nothing while
-// the conversion runs.
-TEST_F(PreviewWindowTest, OpenAndStartStopThePreviewFirst) {
+// Opening the listed disc again, or cancelling the folder browser, leaves the preview playing;
+// opening another disc and Start stop it before they go on; Play does nothing while the
+// conversion runs.
+TEST_F(PreviewWindowTest, OpenAndStartStopThePreviewOnlyWhenTheyGoOn) {
     PlayFor(0.3);
     window->OpenDiscFolder(DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc/");
+    chooser.answer.clear();
+    Click(D::IDC_OPEN);
+    EXPECT_EQ(window->Preview().GetState(), State::Playing);
+    EXPECT_TRUE(Shown(D::IDC_PREVIEW));
+
+    window->OpenDiscFolder(DRAVIK_TEST_MEDIA_DIR "/dvd/short-disc/");
     EXPECT_TRUE(window->Preview().IsStopped());
     EXPECT_TRUE(Shown(D::IDC_IDLE_PICTURE));
+    window->OpenDiscFolder(DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc/");
 
     chooser.answer = scratch.filePath("out");
     Click(D::IDC_FOLDER_BUTTON);

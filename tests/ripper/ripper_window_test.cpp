@@ -23,11 +23,16 @@ namespace {
 class RecordingDesktop : public IDesktop {
 public:
     std::vector<QString> opened;
+    std::vector<QString> messages;
+    int result = kOpenSucceeded;
     int OpenWithDefaultProgram(const QString& target) override {
         opened.push_back(target);
-        return kOpenSucceeded;
+        return result;
     }
-    void SystemMessageBox(QWidget*, const QString&, const QString&, SystemMessageIcon) override {}
+    void SystemMessageBox(QWidget*, const QString&, const QString& text,
+                          SystemMessageIcon) override {
+        messages.push_back(text);
+    }
     void Beep() override {}
 };
 
@@ -152,6 +157,13 @@ TEST_F(RipperWindowTest, HelpOpensTheHelpPageFromTheButtonAndF1) {
     EXPECT_TRUE(window->PreTranslateMessage(&f1));
     const QString page = QString::fromStdString(HelpPagePath("dravik"));
     EXPECT_EQ(desktop.opened, (std::vector<QString>{page, page}));
+    EXPECT_TRUE(desktop.messages.empty());
+
+    // A help page that cannot be opened is not passed over in silence.
+    desktop.result = kOpenFileNotFound;
+    window->GetDlgItem(1010)->NotifyParent(BN_CLICKED);
+    EXPECT_EQ(desktop.messages, (std::vector<QString>{"Unable to open the help page:\n\nThe "
+                                                      "specified file was not found."}));
 }
 
 TEST_F(RipperWindowTest, EnterAndEscapeLeaveItOpenWhileCloseEndsIt) {

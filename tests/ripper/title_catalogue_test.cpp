@@ -1,4 +1,5 @@
 #include "platform/user_folders.h"
+#include "ripper/preview_request.h"
 #include "ripper/title_catalogue.h"
 #include "tests/ripper/fake_ripper_parts.h"
 
@@ -191,4 +192,21 @@ TEST_F(CatalogueTest, OpenAnswersWhatItDidAndKeepsTheListedDiscOpen) {
     EXPECT_EQ(library.openFolder, other);
     ui.folderAnswer.reset();
     EXPECT_EQ(catalogue.OpenDisc(), DiscOpenResult::NotOpened);
+}
+
+// The preview plays the tracks the row's cells show, before any conversion has stored them in
+// the row's selection record.
+TEST_F(CatalogueTest, ThePreviewTakesTheTracksPickedInTheRow) {
+    catalogue.OpenDiscFolder(folder);
+    catalogue.OnChoicePicked(2, kAudioColumn, 1);    // "French AC3 2ch"
+    catalogue.OnChoicePicked(2, kSubtitleColumn, 2); // "German"
+    catalogue.OnRowSelected(2);
+    const std::optional<PreviewRequest> request = PreviewRequestForSelection(catalogue, 3);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->title.audio, 1);
+    EXPECT_EQ(request->title.subtitle, 2);
+    EXPECT_EQ(request->title.frameRateIndex, 3);
+
+    catalogue.OnRowSelected(1); // chapter 1 of the same title keeps its own cells
+    EXPECT_EQ(PreviewRequestForSelection(catalogue, 3)->title.audio, 0);
 }

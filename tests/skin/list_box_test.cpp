@@ -5,7 +5,9 @@
 #include "skin/skin_table.h"
 #include "tests/skin/skin_test_support.h"
 
+#include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 namespace {
@@ -67,6 +69,21 @@ TEST_F(SkinListBoxTest, LongListsScrollWithTheSlimBarAndKeepTheSelectionInView) 
     EXPECT_EQ(list->GetTopIndex(), 0);
     QTest::keyClick(list, Qt::Key_Down);
     EXPECT_EQ(list->GetCurSel(), 1);
+}
+
+// A mouse wheel turns in steps of 120; a touchpad's smaller deltas add up to the same steps.
+TEST_F(SkinListBoxTest, TheWheelScrollsByWholeStepsFromAnyDeltas) {
+    Fill(22);
+    const struct {
+        int delta;
+        int top;
+    } turns[] = {{-120, 1}, {-40, 1}, {-40, 1}, {-40, 2}, {-90, 2}, {60, 2}, {30, 2}, {-360, 5}};
+    for (const auto& turn : turns) {
+        QWheelEvent wheel(QPointF(40, 20), list->mapToGlobal(QPointF(40, 20)), {}, {0, turn.delta},
+                          Qt::NoButton, {}, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(list, &wheel);
+        EXPECT_EQ(list->GetTopIndex(), turn.top) << "after " << turn.delta;
+    }
 }
 
 } // namespace
