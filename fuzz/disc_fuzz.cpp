@@ -11,6 +11,7 @@
 #include "fuzz/fuzz_check.h"
 #include "fuzz/work_folder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -38,47 +40,46 @@ constexpr int kPreviewPictures = 3;
 // What each file of the folder holds now; nothing for a file that is not there.
 std::optional<std::vector<uint8_t>> g_written[8];
 
-// Brings one file of the folder to `wanted`, touching the file only when it changes: most
-// mutations change one file of the archive, and the others need not be written again.
-void syncFile(int index, std::optional<std::vector<uint8_t>>&& wanted) {
-    if (wanted == g_written[index])
+// Brings one file of the folder to `wanted` (null: no file), touching the file only when it
+// changes: most mutations change one file of the archive, the others need not be written.
+void syncFile(int index, std::optional<std::span<const uint8_t>> wanted) {
+    std::optional<std::vector<uint8_t>>& written = g_written[index];
+    if (wanted.has_value() == written.has_value() &&
+        (!wanted || std::ranges::equal(*wanted, *written)))
         return;
     std::string path = (fuzz_work_folder() / "VIDEO_TS" / kFiles[index]).string();
     if (!wanted) {
         unlink(path.c_str());
-    } else {
-        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0 || write(fd, wanted->data(), wanted->size()) != ssize_t(wanted->size()))
-            abort(); // the folder lives in memory: a failure here is the machine's, not ours
-        close(fd);
+        written.reset();
+        return;
     }
-    g_written[index] = std::move(wanted);
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || write(fd, wanted->data(), wanted->size()) != ssize_t(wanted->size()))
+        abort(); // the folder lives in memory: a failure here is the machine's, not ours
+    close(fd);
+    written.emplace(wanted->begin(), wanted->end());
 }
 
 void writeFolder(const uint8_t* data, size_t size) {
-    std::optional<std::vector<uint8_t>> files[8];
-    const uint8_t* previous = nullptr;
-    size_t previousSize = 0;
+    std::optional<std::span<const uint8_t>> files[8];
+    std::span<const uint8_t> previous;
     for (size_t at = 0; at < size;) {
         uint8_t tag = data[at++];
-        const uint8_t* bytes = previous;
-        size_t length = previousSize;
+        std::span<const uint8_t> bytes = previous;
         if (!(tag & kCopyOfPrevious)) {
             if (size - at < 3)
                 break;
-            length = size_t{data[at]} << 16 | size_t{data[at + 1]} << 8 | data[at + 2];
+            size_t length = size_t{data[at]} << 16 | size_t{data[at + 1]} << 8 | data[at + 2];
             at += 3;
             length = std::min(length, size - at);
-            bytes = data + at;
+            bytes = {data + at, length};
             at += length;
         }
-        files[tag & 7] =
-            bytes ? std::vector<uint8_t>(bytes, bytes + length) : std::vector<uint8_t>();
+        files[tag & 7] = bytes;
         previous = bytes;
-        previousSize = length;
     }
     for (int i = 0; i < 8; ++i)
-        syncFile(i, std::move(files[i]));
+        syncFile(i, files[i]);
 }
 
 void checkName(const char* name) {
