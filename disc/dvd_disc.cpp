@@ -143,6 +143,42 @@ const pgc_t* titleChain(const ifo_handle_t& vts, const ttu_t& ttu) {
     return chains.pgci_srp[pgcn - 1].pgc;
 }
 
+// Whether `folder` names something libdvdread may be asked to open.
+bool folderExists(const std::string& folder) {
+    std::error_code error;
+    return !folder.empty() && std::filesystem::exists(folder, error);
+}
+
+// The MD5 sum of the first ten navigation files as they are, like libdvdread's disc ID, but
+// without handing the files to its parser.
+std::string discId(dvd_reader_s* reader) {
+    AVMD5* md5 = av_md5_alloc();
+    if (!md5)
+        return "";
+    av_md5_init(md5);
+    bool any = false;
+    for (int titleSet = 0; titleSet < 10; ++titleSet) {
+        std::optional<std::vector<uint8_t>> bytes =
+            ReadNavigationFileBytes(reader, titleSet, false);
+        if (!bytes)
+            continue;
+        av_md5_update(md5, bytes->data(), bytes->size());
+        any = true;
+    }
+    uint8_t id[16];
+    av_md5_final(md5, id);
+    av_free(md5);
+    if (!any)
+        return "";
+    std::string text;
+    char digits[3];
+    for (uint8_t byte : id) {
+        std::snprintf(digits, sizeof digits, "%02x", byte);
+        text += digits;
+    }
+    return text;
+}
+
 } // namespace
 
 dvd_reader_s* OpenDvdReader(const std::string& path) {
@@ -165,8 +201,7 @@ void CDvdDisc::Close() {
 
 bool CDvdDisc::Open(const std::string& folder) {
     Close();
-    std::error_code error;
-    if (folder.empty() || !std::filesystem::exists(folder, error))
+    if (!folderExists(folder))
         return false;
     m_reader = OpenDvdReader(folder);
     if (!m_reader)
@@ -224,36 +259,15 @@ const DvdTitle* CDvdDisc::Title(int titleSetIndex, int titleIndex) const {
     return &titles[static_cast<size_t>(titleIndex)];
 }
 
-// The MD5 sum of the first ten navigation files as they are, like libdvdread's disc ID, but
-// without handing the files to its parser.
-std::string CDvdDisc::DiscId() const {
-    if (!m_reader)
+// Open's checks of the manager file without the title sets: the catalogue asks for the ID of
+// every disc it lists, before it opens one.
+std::string CDvdDisc::ReadDiscId(const std::string& folder) {
+    dvd_reader_s* reader = folderExists(folder) ? OpenDvdReader(folder) : nullptr;
+    if (!reader)
         return "";
-    AVMD5* md5 = av_md5_alloc();
-    if (!md5)
-        return "";
-    av_md5_init(md5);
-    bool any = false;
-    for (int titleSet = 0; titleSet < 10; ++titleSet) {
-        std::optional<std::vector<uint8_t>> bytes =
-            ReadNavigationFileBytes(m_reader, titleSet, false);
-        if (!bytes)
-            continue;
-        av_md5_update(md5, bytes->data(), bytes->size());
-        any = true;
-    }
-    uint8_t id[16];
-    av_md5_final(md5, id);
-    av_free(md5);
-    if (!any)
-        return "";
-    std::string text;
-    char digits[3];
-    for (uint8_t byte : id) {
-        std::snprintf(digits, sizeof digits, "%02x", byte);
-        text += digits;
-    }
-    return text;
+    std::string id = ReadSoundNavigationFile(reader, 0) ? discId(reader) : "";
+    DVDClose(reader);
+    return id;
 }
 
 bool CDvdDisc::IsScrambled() const {

@@ -61,9 +61,9 @@ public:
     dvd_reader_s* Reader() const { return m_reader; }
     const std::string& Folder() const { return m_folder; }
 
-    // The disc ID libdvdread computes from the navigation files, as 32 hex digits; empty when
-    // it cannot be read.
-    std::string DiscId() const;
+    // The disc ID of the disc in `folder` as libdvdread computes it from the navigation files,
+    // 32 hex digits; empty when Open would refuse the disc. Its title sets are not read.
+    static std::string ReadDiscId(const std::string& folder);
 
     // True when the first title's video is still scrambled after reading, which happens when
     // the disc is CSS-protected and the CSS library is missing.

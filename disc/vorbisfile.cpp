@@ -114,10 +114,9 @@ const char* v_vorbisfile_packet_blocksize_func(int title, int stream) {
 
 int v_vorbisfile_disc_id_func(const char* path, char id[33]) {
     id[0] = '\0';
-    CDvdDisc disc;
-    if (!path || !disc.Open(path))
+    if (!path)
         return 0;
-    std::string text = disc.DiscId();
+    std::string text = CDvdDisc::ReadDiscId(path);
     std::strncpy(id, text.c_str(), 32);
     id[32] = '\0';
     return text.empty() ? 0 : 1;

@@ -15,4 +15,8 @@ using MessageSink = std::function<void(MessageStream stream, std::string_view te
 // restores the default, which writes to the process's standard error and output.
 MessageSink set_message_sink(MessageSink sink);
 
+// Drops every later message without formatting it, for callers that read none of them and
+// run the engine thousands of times (a fuzz run). The next set_message_sink ends it.
+void discard_messages();
+
 } // namespace engine

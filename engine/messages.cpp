@@ -19,6 +19,7 @@ MessageSink& current_sink() {
     return sink;
 }
 
+bool g_discard = false;
 int g_log_level = LogDetail;
 int g_print_prefix = 1;
 
@@ -54,7 +55,7 @@ int engine_level(int library_level) {
 }
 
 void log_with_prefix(void* context, int level, const char* format, va_list args) {
-    if (level > g_log_level)
+    if (g_discard || level > g_log_level)
         return;
     std::string line(1024, '\0');
     va_list copy;
@@ -81,12 +82,19 @@ void library_log(void* context, int level, const char* format, va_list args) {
 } // namespace
 
 MessageSink set_message_sink(MessageSink sink) {
+    g_discard = false;
     MessageSink previous = std::move(current_sink());
     current_sink() = std::move(sink);
     return previous;
 }
 
+void discard_messages() {
+    g_discard = true;
+}
+
 void message(const char* format, ...) {
+    if (g_discard)
+        return;
     va_list args;
     va_start(args, format);
     write(MessageStream::Error, format_text(format, args));
@@ -94,6 +102,8 @@ void message(const char* format, ...) {
 }
 
 void output(const char* format, ...) {
+    if (g_discard)
+        return;
     va_list args;
     va_start(args, format);
     write(MessageStream::Output, format_text(format, args));

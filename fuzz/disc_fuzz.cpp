@@ -1,6 +1,6 @@
 // The disc library over a mutated VIDEO_TS folder: the input is a small archive of the
-// folder's files, written out and opened through every call the catalogue and the preview
-// make.
+// folder's files, written out (in memory, see work_folder.h) and opened through every call the
+// catalogue and the preview make.
 //
 // Archive: entries one after another, each a tag byte then, unless the tag says it copies the
 // entry before it, a 3-byte big-endian length and that many bytes (cut at the input's end).
@@ -9,14 +9,19 @@
 // one.
 #include "disc/vorbisfile.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/work_folder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
-#include <fstream>
+#include <optional>
+#include <span>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 extern "C" {
@@ -32,36 +37,49 @@ const char* const kFiles[8] = {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "
 constexpr uint8_t kCopyOfPrevious = 0x08;
 constexpr int kPreviewPictures = 3;
 
-fs::path& discFolder() {
-    static fs::path folder;
-    return folder;
+// What each file of the folder holds now; nothing for a file that is not there.
+std::optional<std::vector<uint8_t>> g_written[8];
+
+// Brings one file of the folder to `wanted` (null: no file), touching the file only when it
+// changes: most mutations change one file of the archive, the others need not be written.
+void syncFile(int index, std::optional<std::span<const uint8_t>> wanted) {
+    std::optional<std::vector<uint8_t>>& written = g_written[index];
+    if (wanted.has_value() == written.has_value() &&
+        (!wanted || std::ranges::equal(*wanted, *written)))
+        return;
+    std::string path = (fuzz_work_folder() / "VIDEO_TS" / kFiles[index]).string();
+    if (!wanted) {
+        unlink(path.c_str());
+        written.reset();
+        return;
+    }
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || write(fd, wanted->data(), wanted->size()) != ssize_t(wanted->size()))
+        abort(); // the folder lives in memory: a failure here is the machine's, not ours
+    close(fd);
+    written.emplace(wanted->begin(), wanted->end());
 }
 
 void writeFolder(const uint8_t* data, size_t size) {
-    fs::path videoTs = discFolder() / "VIDEO_TS";
-    fs::remove_all(videoTs);
-    fs::create_directories(videoTs);
-    const uint8_t* previous = nullptr;
-    size_t previousSize = 0;
+    std::optional<std::span<const uint8_t>> files[8];
+    std::span<const uint8_t> previous;
     for (size_t at = 0; at < size;) {
         uint8_t tag = data[at++];
-        const uint8_t* bytes = previous;
-        size_t length = previousSize;
+        std::span<const uint8_t> bytes = previous;
         if (!(tag & kCopyOfPrevious)) {
             if (size - at < 3)
                 break;
-            length = size_t{data[at]} << 16 | size_t{data[at + 1]} << 8 | data[at + 2];
+            size_t length = size_t{data[at]} << 16 | size_t{data[at + 1]} << 8 | data[at + 2];
             at += 3;
             length = std::min(length, size - at);
-            bytes = data + at;
+            bytes = {data + at, length};
             at += length;
         }
-        std::ofstream out(videoTs / kFiles[tag & 7], std::ios::binary | std::ios::trunc);
-        if (bytes)
-            out.write(reinterpret_cast<const char*>(bytes), static_cast<std::streamsize>(length));
+        files[tag & 7] = bytes;
         previous = bytes;
-        previousSize = length;
     }
+    for (int i = 0; i < 8; ++i)
+        syncFile(i, files[i]);
 }
 
 void checkName(const char* name) {
@@ -126,17 +144,13 @@ void previewFirstTitle(int titleSets) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     av_log_set_level(AV_LOG_QUIET); // damaged video makes the decoders talk on every input
-    char pattern[] = "/tmp/disc-fuzz-XXXXXX";
-    if (!mkdtemp(pattern))
-        abort();
-    discFolder() = pattern;
-    atexit([] { fs::remove_all(discFolder()); });
+    fs::create_directories(fuzz_work_folder("disc-fuzz") / "VIDEO_TS");
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFolder(data, size);
-    std::string path = discFolder().string() + "/";
+    std::string path = fuzz_work_folder().string() + "/";
     char id[33];
     v_vorbisfile_disc_id_func(path.c_str(), id);
     FUZZ_CHECK(std::strlen(id) == 0 || std::strlen(id) == 32);

@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     write_input_picture(fuzz_work_folder("engine-options-fuzz") / "input.pgm");
     // Whatever a vector still manages to write lands in the private folder.
     fs::current_path(fuzz_work_folder());
-    engine::set_message_sink([](engine::MessageStream, std::string_view) {});
+    engine::discard_messages(); // thousands of vectors a second, none of them read
     return 0;
 }
 

@@ -64,7 +64,7 @@ int scaleDenominator(int size, int want) {
 }
 
 // Decodes into `out` (RGB); false on any error or warning.
-bool decode(const std::vector<unsigned char>& data, int wantWidth, int wantHeight, Picture& out,
+bool decode(const unsigned char* data, size_t size, int wantWidth, int wantHeight, Picture& out,
             int& sourceWidth, int& sourceHeight) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
@@ -77,7 +77,7 @@ bool decode(const std::vector<unsigned char>& data, int wantWidth, int wantHeigh
         return false;
     }
     jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, data.data(), static_cast<unsigned long>(data.size()));
+    jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 ||
         info.image_height == 0 || info.image_width > kLargestThumbnailSide ||
         info.image_height > kLargestThumbnailSide) {
@@ -138,12 +138,19 @@ Picture shrink(const Picture& source, int w, int h) {
 
 std::optional<Picture> LoadFittedThumbnail(int width, int height, const std::string& path) {
     std::optional<std::vector<unsigned char>> data = readThumbnailFile(path);
-    if (!data || width <= 0 || height <= 0)
+    if (!data)
+        return std::nullopt;
+    return FitThumbnail(width, height, data->data(), data->size());
+}
+
+std::optional<Picture> FitThumbnail(int width, int height, const unsigned char* data, size_t size) {
+    if (!data || size == 0 || size > static_cast<size_t>(kLargestThumbnailFileBytes) ||
+        width <= 0 || height <= 0)
         return std::nullopt;
     Picture decoded;
     int sourceWidth = 0;
     int sourceHeight = 0;
-    if (!decode(*data, width, height, decoded, sourceWidth, sourceHeight))
+    if (!decode(data, size, width, height, decoded, sourceWidth, sourceHeight))
         return std::nullopt;
     FitRect at = FitRectKeepAspect({0, 0, width, height}, sourceWidth, sourceHeight, false);
     Picture fitted = shrink(decoded, at.width, at.height);

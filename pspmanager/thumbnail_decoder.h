@@ -3,6 +3,7 @@
 
 #include "pspmanager/picture.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -15,3 +16,5 @@ constexpr int kLargestThumbnailSide = 4096;
 // file is not a regular file, is empty or too large, or is not a whole, sound JPEG picture.
 // The decoder scales while decoding, so it never builds a picture much larger than the box.
 std::optional<Picture> LoadFittedThumbnail(int width, int height, const std::string& path);
+// The same for a thumbnail's bytes already in memory.
+std::optional<Picture> FitThumbnail(int width, int height, const unsigned char* data, size_t size);
