@@ -184,15 +184,33 @@ void flush_and_finish(Conversion& c) {
 
 // A conversion that ran to its end without one frame for any output stream made an empty
 // file (an input that could be opened but not decoded, a start beyond its end).
-bool nothing_converted(const Conversion& c) {
-    if (engine_stop_signal)
-        return false;
+bool no_frame_written(const Conversion& c) {
     for (const auto& ost : c.output_streams) {
         if (ost->frame_number > 0)
             return false;
     }
     message("A>Nothing was converted: no picture or sound could be read from the input\n");
     return true;
+}
+
+// A video stream without one picture makes a movie that shows nothing, however much sound
+// was read beside it (an input whose every picture is damaged); players refuse it.
+bool video_stream_without_picture(const Conversion& c) {
+    for (const auto& ost : c.output_streams) {
+        if (ost->encoder->codec_type == AVMEDIA_TYPE_VIDEO && ost->frame_number == 0) {
+            message("A>Nothing was converted for output stream #%d.%d: no picture could be read "
+                    "from the input\n",
+                    ost->file_index, ost->index);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool nothing_converted(const Conversion& c) {
+    if (engine_stop_signal)
+        return false;
+    return no_frame_written(c) || video_stream_without_picture(c);
 }
 
 } // namespace

@@ -1,9 +1,11 @@
-// The real converter cannot finish its file: the disk fills up (a file size limit stands in for a
-// full disk) or the output folder cannot be written. The item fails and leaves nothing behind.
+// The real converter cannot finish a usable file: the disk fills up (a file size limit stands in
+// for a full disk), the output folder cannot be written, or the source gives no picture. The
+// item fails and leaves nothing behind.
 #include "converter/conversion_queue.h"
 #include "profiles/device_table.h"
 #include "tests/converter/shipped_tools.h"
 #include "tests/runner/fake_host.h"
+#include "tests/support/damaged_media.h"
 
 #include <gtest/gtest.h>
 
@@ -51,6 +53,21 @@ TEST_F(WriteFailureTest, OutputFolderThatCannotBeWrittenFailsTheItem) {
     EXPECT_NE(session.items[0].failureReason.find("dravik-engine failed"), std::string::npos)
         << session.items[0].failureReason;
     EXPECT_EQ(queue.FailedCount(), 1);
+}
+
+// The converter reports a movie without pictures as a failure (exit status 1), and the item
+// fails with it instead of passing a file of sound alone as a movie.
+TEST_F(WriteFailureTest, SourceWithoutADecodablePictureFailsTheItem) {
+    SourceItem& item = session.items[0];
+    item.sourcePath = Folder("videos") + "no-pictures.avi";
+    ASSERT_TRUE(testsupport::writeAviWithoutPictures(DRAVIK_TEST_MEDIA_DIR "/mpeg4-mp3.avi",
+                                                     item.sourcePath));
+    ConversionQueue queue(session);
+    queue.ConvertQueue();
+    EXPECT_EQ(item.status, kStatusFailed);
+    EXPECT_NE(item.failureReason.find("dravik-engine failed"), std::string::npos)
+        << item.failureReason;
+    EXPECT_TRUE(fs::is_empty(session.outputDir));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // on without end, and never passes as success.
 #include "engine/engine.h"
 #include "tests/engine/engine_test_support.h"
+#include "tests/support/damaged_media.h"
 #include "tests/support/media_probe.h"
 #include "tests/support/program_run.h"
 #include "tests/support/test_environment.h"
@@ -150,6 +151,20 @@ TEST(NothingConverted, AnEmptyOutputIsAFailure) {
     EXPECT_EQ(run_engine({"-ss", "100", "-i", clip("pal-25fps.mpg"), "-y", output("empty.mp4")}),
               ENGINE_RESULT_FAILED);
     EXPECT_NE(captured.errors().find("A>Nothing was converted"), std::string::npos)
+        << captured.errors();
+}
+
+// Every picture damaged, the sound intact: the movie would hold two seconds of sound and no
+// picture, which is a failure however much sound it has.
+TEST(NothingConverted, AMovieWithoutPicturesIsAFailure) {
+    std::string damaged = output("no-pictures.avi");
+    ASSERT_TRUE(writeAviWithoutPictures(clip("mpeg4-mp3.avi"), damaged));
+    CapturedMessages captured;
+    EXPECT_EQ(run_engine({"-i", damaged, "-f", "psp", "-s", "320x240", "-ac", "2", "-ar", "48000",
+                          "-y", output("no-pictures.mp4")}),
+              ENGINE_RESULT_FAILED);
+    EXPECT_NE(captured.errors().find("A>Nothing was converted for output stream #0.0: no picture"),
+              std::string::npos)
         << captured.errors();
 }
 
