@@ -48,8 +48,8 @@ enum EngineResult {
     ENGINE_RESULT_DONE = 2,
     /* The conversion started and failed: a write error (a full disk, an output that cannot
      * be written), a failure after the output was created, a conversion that ended without
-     * one frame written, or a video stream that got no picture. The output is not usable; a console front end exits with status 1, a
-     * caller treats the row or item as failed. */
+     * one frame written, or a video stream that got no picture. The output is not usable; a
+     * console front end exits with status 1, a caller treats the row or item as failed. */
     ENGINE_RESULT_FAILED = 3,
     /* A registered input (the ripper's DVD source) broke off with a read error: the output
      * was finished with what had been read, but it is short. A console front end exits with
