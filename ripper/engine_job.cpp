@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <sched.h>
 #include <string>
 #include <thread>
 
@@ -137,7 +138,13 @@ bool CEngineJob::BuildThumbnailArgs(const std::string& thumbnailPath, int width,
 }
 
 int CoreCount() {
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, kMaxThreads);
+    // The cores this process may run on (a container or `taskset` may allow fewer than the
+    // machine has).
+    cpu_set_t allowed;
+    int cores = sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                    ? CPU_COUNT(&allowed)
+                    : static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(cores, 1, kMaxThreads);
 }
 
 int CEngineJob::runEngine() {

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sched.h>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -56,6 +57,23 @@ public:
     bool PowerOff() override { return false; }
 };
 
+// The window's own cost is what is compared: both rips run on one core, so that they take
+// one thread each and the engine's threads add no noise to the processor times.
+void KeepToOneCore() {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed)) {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(cpu, &one);
+            sched_setaffinity(0, sizeof one, &one);
+            return;
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -64,6 +82,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string disc = std::filesystem::absolute(argv[1]).string() + "/";
+    KeepToOneCore();
     double maxRatio = 1.03, maxOpenMs = 1000;
     for (int i = 2; i + 1 < argc; i += 2) {
         if (std::string(argv[i]) == "--max-ratio")
