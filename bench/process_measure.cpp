@@ -57,6 +57,7 @@ ProcessMeasure MeasureInChild(const std::function<bool()>& work) {
     m.ok = received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     m.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     m.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    m.switches = usage.ru_nvcsw + usage.ru_nivcsw;
     return m;
 }
 
@@ -68,12 +69,14 @@ void keepFastest(ProcessMeasure& best, const ProcessMeasure& run) {
     best.cpu = std::min(best.cpu, run.cpu);
     best.callingThreadCpu = std::min(best.callingThreadCpu, run.callingThreadCpu);
     best.peakMb = std::max(best.peakMb, run.peakMb);
+    best.switches = std::min(best.switches, run.switches);
 }
 
 ProcessMeasure notYetMeasured() {
     ProcessMeasure m;
     m.ok = true;
     m.wall = m.cpu = m.callingThreadCpu = std::numeric_limits<double>::max();
+    m.switches = std::numeric_limits<long>::max();
     return m;
 }
 

@@ -11,6 +11,7 @@ struct ProcessMeasure {
     double cpu = 0;  // seconds, user and system, every thread of the child
     double wall = 0; // seconds
     double peakMb = 0;
+    long switches = 0; // context switches of every thread of the child, voluntary or not
     // Processor time of the thread that ran the work, without the threads it started: the
     // wall time the work would take if those threads always kept up with it.
     double callingThreadCpu = 0;

@@ -100,10 +100,11 @@ void EncoderThread::Unused(AVFrame* frame) {
 
 EncoderThread::Wake EncoderThread::waitFor(bool until_ended) {
     std::unique_lock lock(mutex_);
-    loop_waiting_ = true;
-    done_.wait(
-        lock, [&] { return !ready_.Empty() || ended_ || (!until_ended && !free_frames_.Empty()); });
-    loop_waiting_ = false;
+    if (until_ended || free_frames_.Empty()) {
+        loop_waiting_ = true;
+        done_.wait(lock, [&] { return loopMayGoOn(until_ended); });
+        loop_waiting_ = false;
+    }
     Wake wake;
     if (!ready_.Empty())
         wake.packet = ready_.Pop();
@@ -111,6 +112,13 @@ EncoderThread::Wake EncoderThread::waitFor(bool until_ended) {
         wake.frame = free_frames_.Pop();
     wake.ended = ended_;
     return wake;
+}
+
+// A waiting loop is woken once per batch of freed frames, not for every frame the thread
+// encodes, or when the thread needs room for its packets, or at the end.
+bool EncoderThread::loopMayGoOn(bool until_ended) const {
+    return ended_ || (thread_waiting_for_packets_ && !ready_.Empty()) ||
+           (!until_ended && free_frames_.Size() >= batch_);
 }
 
 AVPacket* EncoderThread::readyPacket() {
@@ -151,7 +159,7 @@ void EncoderThread::run() {
         bool going_on = encode(frame);
         lock.lock();
         free_frames_.Push(frame);
-        if (loop_waiting_)
+        if (loop_waiting_ && loopMayGoOn(false))
             done_.notify_one();
         if (!going_on)
             break;
@@ -178,6 +186,8 @@ bool EncoderThread::encode(AVFrame* frame) {
 bool EncoderThread::handOver(AVPacket* received) {
     std::unique_lock lock(mutex_);
     thread_waiting_for_packets_ = true;
+    if (spare_packets_.Empty() && loop_waiting_)
+        done_.notify_one();
     work_.wait(lock, [&] { return stopping_ || !spare_packets_.Empty(); });
     thread_waiting_for_packets_ = false;
     if (stopping_) {
@@ -187,8 +197,6 @@ bool EncoderThread::handOver(AVPacket* received) {
     AVPacket* packet = spare_packets_.Pop();
     av_packet_move_ref(packet, received);
     ready_.Push(packet);
-    if (loop_waiting_)
-        done_.notify_one();
     return true;
 }
 

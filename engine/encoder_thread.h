@@ -68,13 +68,15 @@ private:
     };
 
     // What the loop waits for: a ready packet (handed back with recycle), or else a free
-    // frame (unless only the end will do), or else the end of the thread.
+    // frame (unless only the end will do), or else the end of the thread. It waits only when
+    // no frame is free, or for the end.
     struct Wake {
         AVPacket* packet = nullptr;
         AVFrame* frame = nullptr;
         bool ended = false;
     };
     Wake waitFor(bool until_ended);
+    bool loopMayGoOn(bool until_ended) const;
     AVPacket* readyPacket();
     void recycle(AVPacket* packet);
     void run();

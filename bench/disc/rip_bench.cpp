@@ -112,8 +112,10 @@ bool ripTitle(const std::string& discPath, double length, int threads, const std
 }
 
 void print(const char* name, const bench::ProcessMeasure& m) {
-    std::printf("%-14s wall=%7.2fs cpu=%7.2fs engine thread cpu=%7.2fs peak=%6.1fMB%s\n", name,
-                m.wall, m.cpu, m.callingThreadCpu, m.peakMb, m.ok ? "" : " (failed)");
+    std::printf("%-14s wall=%7.2fs cpu=%7.2fs engine thread cpu=%7.2fs peak=%6.1fMB "
+                "switches=%ld%s\n",
+                name, m.wall, m.cpu, m.callingThreadCpu, m.peakMb, m.switches,
+                m.ok ? "" : " (failed)");
 }
 
 enum class Check { None, CpuAndMemory, All };
