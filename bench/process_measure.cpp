@@ -80,18 +80,39 @@ ProcessMeasure notYetMeasured() {
     return m;
 }
 
+double median(std::vector<double> values) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 } // namespace
+
+MeasuredRounds MeasureRoundsInTurns(const std::function<bool()>& first,
+                                    const std::function<bool()>& second, int rounds) {
+    MeasuredRounds measured;
+    measured.fastest = {notYetMeasured(), notYetMeasured()};
+    for (int round = 0; round < rounds; ++round) {
+        ProcessMeasure a = MeasureInChild(first), b = MeasureInChild(second);
+        keepFastest(measured.fastest.first, a);
+        keepFastest(measured.fastest.second, b);
+        if (a.cpu > 0 && a.wall > 0) {
+            measured.cpuRatios.push_back(b.cpu / a.cpu);
+            measured.wallRatios.push_back(b.wall / a.wall);
+        }
+    }
+    if (rounds <= 0)
+        measured.fastest.first.ok = measured.fastest.second.ok = false;
+    measured.medianCpuRatio = median(measured.cpuRatios);
+    measured.medianWallRatio = median(measured.wallRatios);
+    return measured;
+}
 
 MeasuredPair MeasureFastestInTurns(const std::function<bool()>& first,
                                    const std::function<bool()>& second, int rounds) {
-    MeasuredPair pair{notYetMeasured(), notYetMeasured()};
-    for (int round = 0; round < rounds; ++round) {
-        keepFastest(pair.first, MeasureInChild(first));
-        keepFastest(pair.second, MeasureInChild(second));
-    }
-    if (rounds <= 0)
-        pair.first.ok = pair.second.ok = false;
-    return pair;
+    return MeasureRoundsInTurns(first, second, rounds).fastest;
 }
 
 } // namespace bench

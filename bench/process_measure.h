@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 namespace bench {
 
@@ -27,5 +28,18 @@ struct MeasuredPair {
 };
 MeasuredPair MeasureFastestInTurns(const std::function<bool()>& first,
                                    const std::function<bool()>& second, int rounds);
+
+// The same, and for each round the ratios second / first of processor and wall time taken
+// between the two runs made back to back; the medians of those ratios follow the work when
+// the machine's speed drifts between rounds (a shared host), which the fastest figures of
+// each side, taken in different rounds, do not.
+struct MeasuredRounds {
+    MeasuredPair fastest;
+    std::vector<double> cpuRatios, wallRatios; // one of each per round
+    double medianCpuRatio = 0;
+    double medianWallRatio = 0;
+};
+MeasuredRounds MeasureRoundsInTurns(const std::function<bool()>& first,
+                                    const std::function<bool()>& second, int rounds);
 
 } // namespace bench

@@ -8,8 +8,9 @@
 //
 //   rip_bench --threads DISC [--check | --check-wall]
 // The ripper's rip (one thread per core) against the same rip on one thread, each in a
-// process of its own: prints wall time, processor time and peak memory of both and the
-// ratios, with their limits. Exit status 1 when the processor time or memory limit is
+// process of its own, in turns, five times each: prints the fastest wall time, processor time
+// and peak memory of both, and the medians of the ratios taken in each round, with their
+// limits. Exit status 1 when the processor time or memory limit is
 // exceeded with --check, or any limit with --check-wall; the wall time only means something
 // on a machine whose cores are otherwise idle.
 #include "bench/process_measure.h"
@@ -133,16 +134,23 @@ int compareThreads(const std::string& discPath, Check check) {
     int threads = CoreCount();
     std::printf("title 1: %.1f s, %d threads against 1\n", length, threads);
     std::fflush(stdout);
-    auto [single, threaded] = bench::MeasureFastestInTurns(
+    bench::MeasuredRounds rounds = bench::MeasureRoundsInTurns(
         [&] { return ripTitle(discPath, length, 1, work + "/single.mp4"); },
         [&] { return ripTitle(discPath, length, threads, work + "/threaded.mp4"); }, kThreadRuns);
+    const auto& [single, threaded] = rounds.fastest;
     print("one thread", single);
     print("threaded", threaded);
     if (!single.ok || !threaded.ok)
         return 1;
-    double wallRatio = threaded.wall / single.wall, cpuRatio = threaded.cpu / single.cpu;
-    std::printf("threaded / one thread wall time: %.3f (limit %.2f)\n", wallRatio, kMaxWallRatio);
-    std::printf("threaded / one thread cpu time:  %.3f (limit %.2f)\n", cpuRatio, kMaxCpuRatio);
+    double wallRatio = rounds.medianWallRatio, cpuRatio = rounds.medianCpuRatio;
+    std::printf("cpu time ratio of each round:");
+    for (double ratio : rounds.cpuRatios)
+        std::printf(" %.3f", ratio);
+    std::printf("\n");
+    std::printf("threaded / one thread wall time: %.3f (median of %d rounds; limit %.2f)\n",
+                wallRatio, kThreadRuns, kMaxWallRatio);
+    std::printf("threaded / one thread cpu time:  %.3f (median of %d rounds; limit %.2f)\n",
+                cpuRatio, kThreadRuns, kMaxCpuRatio);
     // What the wall ratio would be on two idle cores if the threads always kept up with the
     // engine's: measured in processor time, so other work on the machine does not move it.
     std::printf("threaded engine thread / one thread cpu time: %.3f\n",
