@@ -1,6 +1,7 @@
 // Measures the engine against the floor on the ripper's movie vector, each in a process of
-// its own (the fastest of three runs in turns), and prints the ratios: CPU time (limit 1.10)
-// and the engine's peak memory (limit 120 MB). Exits with 1 when a limit is exceeded.
+// its own (three rounds in turns; the median of the rounds' ratios), and prints the ratios: CPU
+// time (limit 1.10) and the engine's peak memory (limit 120 MB). Exits with 1 when a limit is
+// exceeded.
 #include "bench/engine/floor_conversion.h"
 #include "bench/process_measure.h"
 #include "engine/engine.h"
@@ -69,19 +70,21 @@ int main(int argc, char** argv) {
     std::string folder = argc > 2 ? argv[2] : "/tmp";
     printf("clip: %s\n", input.c_str());
     fflush(stdout);
-    auto [floor, engine] = bench::MeasureFastestInTurns(
+    bench::MeasuredRounds rounds = bench::MeasureRoundsInTurns(
         [&] {
             av_log_set_level(AV_LOG_QUIET);
             return bench::convert_floor(input, folder + "/bench-floor.mp4", 896, 112) > 0;
         },
         [&] { return run_engine_vector(input, folder + "/bench-engine.mp4"); }, kRounds);
+    const auto& [floor, engine] = rounds.fastest;
     print("floor", floor);
     print("engine", engine);
     if (!floor.ok || !engine.ok || floor.cpu <= 0)
         return 1;
-    double ratio = engine.cpu / floor.cpu;
-    printf("engine / floor cpu time: %.3f (limit %.2f)\n", ratio, kMaxRatio);
-    printf("engine / floor wall time: %.3f\n", engine.wall / floor.wall);
+    double ratio = rounds.medianCpuRatio;
+    printf("engine / floor cpu time: %.3f (median of %d rounds; limit %.2f)\n", ratio, kRounds,
+           kMaxRatio);
+    printf("engine / floor wall time: %.3f\n", rounds.medianWallRatio);
     printf("engine peak memory: %.1f MB (limit %.0f MB)\n", engine.peakMb, kMaxPeakMb);
     return ratio <= kMaxRatio && engine.peakMb < kMaxPeakMb ? 0 : 1;
 }
