@@ -138,12 +138,15 @@ bool tickRows(CTitleCatalogue& catalogue, const RipRequest& request, std::ostrea
     return false;
 }
 
-// Keeps only the grown video file number of this run in the settings file.
-void saveVideoFileNumber(int number) {
+// Keeps only the grown video file number of this run in the settings file; says so when the
+// file cannot be written.
+void saveVideoFileNumber(int number, std::ostream& err) {
     RipSettings stored;
     stored.LoadSettings(OptionFilePath());
     stored.videoFileNumber = number;
-    stored.SaveSettings(OptionFilePath());
+    if (!stored.SaveSettings(OptionFilePath()))
+        err << "dravik: the video file number " << number << " could not be saved to "
+            << OptionFilePath() << "\n";
 }
 
 // Prints which ticked rows became movies; true when all of them did.
@@ -245,7 +248,8 @@ int RunRip(const RipRequest& request, std::ostream& out, std::ostream& err) {
     ProgressContext progress{&ui, &queue};
     queue.SetProgressCallback(printProgress, &progress);
     // Kept however the rows end: a stopped or failed rip still used the numbers before it.
-    queue.SetSettingsSaver([&settings] { saveVideoFileNumber(settings.videoFileNumber); });
+    queue.SetSettingsSaver(
+        [&settings, &err] { saveVideoFileNumber(settings.videoFileNumber, err); });
 
     catalogue.OpenDiscFolder(fs::absolute(request.disc, ignored).string());
     if (catalogue.RowCount() == 0) {

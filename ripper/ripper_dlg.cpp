@@ -219,8 +219,20 @@ CRipperDlg::~CRipperDlg() {
     // once it is gone.
     m_parts.engine->SetProgressCallback(nullptr, nullptr);
     engine_set_message_pump(nullptr, nullptr);
-    if (m_prepared)
+    if (m_prepared && !m_settingsSaved)
         m_settings.SaveSettings(m_optionFile);
+}
+
+// The settings are written back as the window closes; a file that cannot be written is said
+// rather than passed over, and the window closes all the same.
+void CRipperDlg::CloseWithSettingsSaved() {
+    if (m_prepared && !m_settingsSaved) {
+        m_settingsSaved = true;
+        if (!m_settings.SaveSettings(m_optionFile))
+            m_parts.prompts->Show("Unable to save the settings to " + m_optionFile + ".", "Warning",
+                                  MessageKind::Warning);
+    }
+    EndDialog(IDCANCEL);
 }
 
 const MessageMap* CRipperDlg::GetMessageMap() const {
@@ -469,7 +481,7 @@ void CRipperDlg::OnClose() {
         m_queue.OnCancel();
         return;
     }
-    EndDialog(IDCANCEL);
+    CloseWithSettingsSaved();
 }
 
 void CRipperDlg::mousePressEvent(QMouseEvent* event) {
@@ -599,7 +611,7 @@ void CRipperDlg::OnStart() {
     m_queue.StartConversion();
     ShowFileNumber();
     if (m_closeWhenUnwound)
-        EndDialog(IDCANCEL);
+        CloseWithSettingsSaved();
 }
 
 LRESULT CRipperDlg::OnRipperCancel(WPARAM, LPARAM) {

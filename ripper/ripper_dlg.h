@@ -150,6 +150,7 @@ private:
     void OnPreviewStop();
     LRESULT OnPreviewSeek(WPARAM wParam, LPARAM lParam);
     void OnClose();
+    void CloseWithSettingsSaved();
     void OnMinimize();
     void OnHelp();
     void OnAbout();
@@ -180,6 +181,7 @@ private:
 
     QPixmap m_background;
     bool m_prepared = false;
+    bool m_settingsSaved = false;
     RipSettings m_settings;
     std::string m_optionFile;
     std::string m_startDisc;

@@ -439,6 +439,16 @@ TEST_F(RipperWindowFlowTest, ClosingWhileConvertingAsksAndEndsOnceTheQueueHasUnw
     EXPECT_FALSE(window->QueueRunning());
 }
 
+TEST_F(RipperWindowFlowTest, ClosingSaysWhenTheSettingsCannotBeWritten) {
+    const std::string optionFile = scratch.filePath("Option.ini").toStdString();
+    fs::remove(optionFile);
+    fs::create_directory(optionFile); // nobody, root included, writes a file in its place
+    QTimer::singleShot(0, [this] { Click(D::IDC_CLOSE); });
+    EXPECT_EQ(window->DoModal(), IDCANCEL);
+    EXPECT_EQ(prompts.shown, std::vector<std::string>{"Warning: Unable to save the settings to " +
+                                                      optionFile + "."});
+}
+
 TEST_F(RipperWindowFlowTest, CaptionMenuCommandsAndTheAboutText) {
     const QString about = CAboutDlg::AboutText();
     EXPECT_TRUE(about.contains(QString::fromStdString("Version " + BuildVersion())))
