@@ -1,6 +1,12 @@
 // The disc library over a mutated VIDEO_TS folder: the input is a small archive of the
 // folder's files, written out (in memory, see work_folder.h) and opened through every call the
-// catalogue and the preview make.
+// catalogue makes that reads what the navigation tables say: the opening with its checks, every
+// title query, and the scrambling test, which reads where the first cell points.
+//
+// Left out, as they cost many times the rest and find nothing of their own here: the disc ID
+// (a hash over the files, after the same check of the manager file that opening makes) and
+// the preview's decoding of the VOBs, which the title decoder shares with the rip; the media
+// mutation run rips DVD folders with mutated VOBs.
 //
 // Archive: entries one after another, each a tag byte then, unless the tag says it copies the
 // entry before it, a 3-byte big-endian length and that many bytes (cut at the input's end).
@@ -24,10 +30,6 @@
 #include <unistd.h>
 #include <vector>
 
-extern "C" {
-#include <libavutil/log.h>
-}
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,7 +37,6 @@ namespace fs = std::filesystem;
 const char* const kFiles[8] = {"VIDEO_TS.IFO", "VIDEO_TS.BUP", "VTS_01_0.IFO", "VTS_01_0.BUP",
                                "VTS_01_1.VOB", "VTS_02_0.IFO", "VTS_02_0.BUP", "VTS_02_1.VOB"};
 constexpr uint8_t kCopyOfPrevious = 0x08;
-constexpr int kPreviewPictures = 3;
 
 // What each file of the folder holds now; nothing for a file that is not there.
 std::optional<std::vector<uint8_t>> g_written[8];
@@ -113,47 +114,19 @@ void listTitles(int titleSet) {
     }
 }
 
-// A few pictures of the first title that has video, as the preview takes them.
-void previewFirstTitle(int titleSets) {
-    for (int set = 0; set < titleSets; ++set) {
-        v_vorbisfile_connect_pin_func(set);
-        for (int t = 0; t < v_vorbisfile_tell_instance_reference_func(); ++t) {
-            int width = 0, height = 0, rate = 0;
-            if (!v_vorbisfile_run_func(set, t, 0, 1, &width, &height, 3, &rate))
-                continue;
-            FUZZ_CHECK(width > 0 && height > 0 && width <= 4096 && height <= 4096);
-            std::vector<uint8_t> pixels(160 * 120 * 2);
-            for (int p = 0; p < kPreviewPictures; ++p) {
-                PreviewFrame frame;
-                int16_t* samples = nullptr;
-                int count = 0;
-                if (!v_vorbisfile_transform_func(&frame, &width, &height, &samples, &count))
-                    break;
-                FUZZ_CHECK(count >= 0 && (count == 0 || samples != nullptr));
-                FUZZ_CHECK(std::isfinite(frame.time_seconds));
-                v_vorbisfile_wrote_func(frame, pixels.data(), 160, 120, 16);
-            }
-            v_vorbisfile_skip_func(v_vorbisfile_tell_stream_len_func(t) / 2);
-            v_vorbisfile_disconnect_func();
-            return;
-        }
-    }
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    av_log_set_level(AV_LOG_QUIET); // damaged video makes the decoders talk on every input
     fs::create_directories(fuzz_work_folder("disc-fuzz") / "VIDEO_TS");
+    // The copy of a .BUP that the library parses in place of a damaged .IFO goes to a
+    // temporary folder: in memory too.
+    setenv("TMPDIR", fuzz_work_folder().c_str(), 1);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFolder(data, size);
     std::string path = fuzz_work_folder().string() + "/";
-    char id[33];
-    v_vorbisfile_disc_id_func(path.c_str(), id);
-    FUZZ_CHECK(std::strlen(id) == 0 || std::strlen(id) == 32);
     if (!v_vorbisfile_open_func(path.c_str(), 0, 0)) {
         FUZZ_CHECK(v_vorbisfile_get_pin_func() == 0);
         return 0;
@@ -163,6 +136,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int set = 0; set < titleSets; ++set)
         listTitles(set);
     v_vorbisfile_scrambled_func();
-    previewFirstTitle(titleSets);
     return 0;
 }

@@ -1,9 +1,11 @@
 // The engine's option parser over argument vectors: one argument per line of the input.
 // Parsing opens inputs and creates outputs, so file names are mapped first: every "-i"
-// argument reads a small picture written at start-up, every output lands in a private
-// folder under the name's own extension (so the format guessing still sees it).
+// argument reads a registered source with one picture stream (nothing to probe or decode),
+// every output lands in a private folder under the name's own extension (so the format
+// guessing still sees it).
 #include "engine/engine.h"
 #include "engine/engine_messages.h"
+#include "engine/engine_source.h"
 #include "engine/engine_test_hook.h"
 #include "engine/option_table.h"
 #include "fuzz/work_folder.h"
@@ -13,10 +15,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+extern "C" {
+#include <libavformat/avformat.h>
+}
 
 namespace {
 
@@ -24,17 +29,30 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMaxArguments = 64;
 
-// A 16 x 16 grey picture that the library opens as an input with one video stream.
-void write_input_picture(const fs::path& path) {
-    std::ofstream out(path, std::ios::binary);
-    out << "P5\n16 16\n255\n";
-    for (int i = 0; i < 256; i++)
-        out.put(static_cast<char>(i));
-}
+constexpr char kInputPath[] = "fuzz-input";
 
-std::string input_path() {
-    return (fuzz_work_folder() / "input.pgm").string();
-}
+// The picture stream of the ripper's DVD source: decoded NTSC pictures. It has no sound, so
+// that an output takes a sound encoder only when no input came before it: some of those
+// encoders zero half a megabyte when they are set up, which would halve the vectors tried.
+// Nothing is read, parsing stops before the conversion.
+class PictureInput : public engine::EngineSource {
+public:
+    int open(AVFormatContext* context) override {
+        AVStream* video = avformat_new_stream(context, nullptr);
+        if (!video)
+            return AVERROR(ENOMEM);
+        const AVRational rate{30000, 1001};
+        video->codecpar->codec_type = AVMEDIA_TYPE_VIDEO;
+        video->codecpar->codec_id = AV_CODEC_ID_WRAPPED_AVFRAME;
+        video->codecpar->width = 720;
+        video->codecpar->height = 480;
+        video->codecpar->format = AV_PIX_FMT_YUV420P;
+        video->time_base = av_inv_q(rate);
+        video->avg_frame_rate = video->r_frame_rate = rate;
+        return 0;
+    }
+    int read_packet(AVPacket*) override { return AVERROR_EOF; }
+};
 
 // "out" plus the given name's extension, kept to letters and digits.
 std::string output_path(std::string_view name, size_t number) {
@@ -55,9 +73,10 @@ std::string output_path(std::string_view name, size_t number) {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    write_input_picture(fuzz_work_folder("engine-options-fuzz") / "input.pgm");
+    static PictureInput input;
+    engine::register_source(kInputPath, &input);
     // Whatever a vector still manages to write lands in the private folder.
-    fs::current_path(fuzz_work_folder());
+    fs::current_path(fuzz_work_folder("engine-options-fuzz"));
     engine::discard_messages(); // thousands of vectors a second, none of them read
     return 0;
 }
@@ -85,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             break;
         if ((option->flags & engine::kHasArg) && i + 1 < args.size()) {
             if (args[i] == "-i")
-                args[i + 1] = input_path();
+                args[i + 1] = kInputPath;
             i++;
         }
     }
