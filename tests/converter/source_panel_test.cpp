@@ -441,9 +441,11 @@ TEST_F(SourcePanelTest, Adding200FilesTakesUnderFiveSeconds) {
 }
 
 // While a converter works, pellox with its window open only waits: its own share of one core
-// stays under 1 %, with a status line every 25 ms as a fast converter prints them.
+// stays under 1 %, with a status line every 25 ms as a fast converter prints them. Four
+// seconds of them, so that starting the converter's runs weighs little against the waiting;
+// the test runs alone (its ctest entry is serial), as another test beside it slows every line.
 TEST_F(SourcePanelTest, PelloxStaysIdleWhileAConverterRunsWithTheWindowOpen) {
-    UsePspConverter("--status 80 --interval 25");
+    UsePspConverter("--status 160 --interval 25");
     auto dialog = Open();
     dialog->show();
     dialog->Sources().AddFiles({Clip("dvd-ntsc.mpg")});
