@@ -75,13 +75,16 @@ std::string output_path(std::string_view name, size_t number) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static PictureInput input;
     engine::register_source(kInputPath, &input);
-    // Whatever a vector still manages to write lands in the private folder.
-    fs::current_path(fuzz_work_folder("engine-options-fuzz"));
     engine::discard_messages(); // thousands of vectors a second, none of them read
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    // Whatever a vector still manages to write lands in the private folder. Moved to on the
+    // first input, not at start-up: a fuzzer that starts workers keeps its own folder, where
+    // the workers' logs go.
+    static const bool moved = (fs::current_path(fuzz_work_folder("engine-options-fuzz")), true);
+    (void)moved;
     std::vector<std::string> args{"dravik-engine"};
     std::string_view text(reinterpret_cast<const char*>(data), size);
     while (!text.empty() && args.size() <= kMaxArguments) {
