@@ -94,8 +94,19 @@ MeasuredRounds MeasureRoundsInTurns(const std::function<bool()>& first,
                                     const std::function<bool()>& second, int rounds) {
     MeasuredRounds measured;
     measured.fastest = {notYetMeasured(), notYetMeasured()};
+    // Files written before (by earlier tests, say) are flushed now, not beside a run.
+    sync();
     for (int round = 0; round < rounds; ++round) {
-        ProcessMeasure a = MeasureInChild(first), b = MeasureInChild(second);
+        // Every other round the second runs first, so that neither side always follows the
+        // other (and finds the caches, or the host, as the other left them).
+        ProcessMeasure a, b;
+        if (round % 2 == 0) {
+            a = MeasureInChild(first);
+            b = MeasureInChild(second);
+        } else {
+            b = MeasureInChild(second);
+            a = MeasureInChild(first);
+        }
         keepFastest(measured.fastest.first, a);
         keepFastest(measured.fastest.second, b);
         if (a.cpu > 0 && a.wall > 0) {

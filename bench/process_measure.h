@@ -20,9 +20,10 @@ struct ProcessMeasure {
 
 ProcessMeasure MeasureInChild(const std::function<bool()>& work);
 
-// Measures two pieces of work `rounds` times each, in turns, and keeps the fastest figures of
-// each side (the highest peak memory): a burst of other work on the machine then spoils one
-// run rather than one side of the comparison.
+// Measures two pieces of work `rounds` times each, in turns (each round in the other order
+// than the one before), and keeps the fastest figures of each side (the highest peak
+// memory): a burst of other work on the machine then spoils one run rather than one side of
+// the comparison.
 struct MeasuredPair {
     ProcessMeasure first, second;
 };

@@ -8,7 +8,7 @@
 //
 //   rip_bench --threads DISC [--check | --check-wall]
 // The ripper's rip (one thread per core) against the same rip on one thread, each in a
-// process of its own, in turns, five times each: prints the fastest wall time, processor time
+// process of its own, in turns, seven times each: prints the fastest wall time, processor time
 // and peak memory of both, and the medians of the ratios taken in each round, with their
 // limits. Exit status 1 when the processor time or memory limit is
 // exceeded with --check, or any limit with --check-wall; the wall time only means something
@@ -97,7 +97,7 @@ void selectWholeTitle(CEngineJob& job, const std::string& discPath, double lengt
 constexpr double kMaxWallRatio = 0.62;
 constexpr double kMaxCpuRatio = 1.10;
 constexpr double kMaxPeakMb = 100;
-constexpr int kThreadRuns = 5;
+constexpr int kThreadRuns = 7;
 
 // The ripper's movie run of the whole of title 1 on `threads` threads, in this process.
 bool ripTitle(const std::string& discPath, double length, int threads, const std::string& output) {
