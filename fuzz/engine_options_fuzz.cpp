@@ -29,6 +29,11 @@ namespace fs = std::filesystem;
 
 constexpr size_t kMaxArguments = 64;
 
+// Every output sets up its muxer and encoders, some of them zeroing over half a megabyte, so
+// a vector is cut before its third output: two are enough to carry options from one output
+// to the next, and the limit on outputs has its own engine test.
+constexpr size_t kMaxOutputs = 2;
+
 constexpr char kInputPath[] = "fuzz-input";
 
 // The picture stream of the ripper's DVD source: decoded NTSC pictures. It has no sound, so
@@ -99,6 +104,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     size_t outputs = 0;
     for (size_t i = 1; i < args.size(); i++) {
         if (args[i].size() < 2 || args[i][0] != '-') {
+            if (outputs == kMaxOutputs) {
+                args.resize(i);
+                break;
+            }
             args[i] = output_path(args[i], outputs++);
             continue;
         }
