@@ -31,34 +31,65 @@ double now() {
     _exit(ok && sent ? 0 : 1);
 }
 
-} // namespace
+struct Child {
+    pid_t pid = -1;
+    int pipeEnd = -1; // where the child's calling-thread time arrives
+    double start = 0;
+};
 
-ProcessMeasure MeasureInChild(const std::function<bool()>& work) {
-    ProcessMeasure m;
+Child startChild(const std::function<bool()>& work) {
+    Child child;
     int ends[2];
     if (pipe(ends) != 0)
-        return m;
-    double start = now();
-    pid_t child = fork();
-    if (child == 0) {
+        return child;
+    child.start = now();
+    child.pid = fork();
+    if (child.pid == 0) {
         close(ends[0]);
         runChild(work, ends[1]);
     }
     close(ends[1]);
+    child.pipeEnd = ends[0];
+    return child;
+}
+
+ProcessMeasure collect(const Child& child) {
+    ProcessMeasure m;
+    if (child.pipeEnd < 0)
+        return m;
     int status = 0;
     rusage usage{};
-    bool waited = child > 0 && wait4(child, &status, 0, &usage) == child;
-    bool received = read(ends[0], &m.callingThreadCpu, sizeof m.callingThreadCpu) ==
+    bool waited = child.pid > 0 && wait4(child.pid, &status, 0, &usage) == child.pid;
+    bool received = read(child.pipeEnd, &m.callingThreadCpu, sizeof m.callingThreadCpu) ==
                     static_cast<ssize_t>(sizeof m.callingThreadCpu);
-    close(ends[0]);
+    close(child.pipeEnd);
     if (!waited)
         return m;
-    m.wall = now() - start;
+    m.wall = now() - child.start;
     m.ok = received && WIFEXITED(status) && WEXITSTATUS(status) == 0;
     m.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     m.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
     m.switches = usage.ru_nvcsw + usage.ru_nivcsw;
     return m;
+}
+
+} // namespace
+
+ProcessMeasure MeasureInChild(const std::function<bool()>& work) {
+    return collect(startChild(work));
+}
+
+ProcessMeasure MeasureTwoAtOnce(const std::function<bool()>& work) {
+    Child one = startChild(work), other = startChild(work);
+    ProcessMeasure a = collect(one), b = collect(other);
+    ProcessMeasure both;
+    both.ok = a.ok && b.ok;
+    both.cpu = (a.cpu + b.cpu) / 2;
+    both.callingThreadCpu = (a.callingThreadCpu + b.callingThreadCpu) / 2;
+    both.wall = std::max(a.wall, b.wall);
+    both.peakMb = std::max(a.peakMb, b.peakMb);
+    both.switches = (a.switches + b.switches) / 2;
+    return both;
 }
 
 namespace {
@@ -90,8 +121,10 @@ double median(std::vector<double> values) {
 
 } // namespace
 
-MeasuredRounds MeasureRoundsInTurns(const std::function<bool()>& first,
-                                    const std::function<bool()>& second, int rounds) {
+namespace {
+
+MeasuredRounds measureRounds(const std::function<bool()>& first,
+                             const std::function<bool()>& second, int rounds, bool bothBusyToo) {
     MeasuredRounds measured;
     measured.fastest = {notYetMeasured(), notYetMeasured()};
     // Files written before (by earlier tests, say) are flushed now, not beside a run.
@@ -113,12 +146,31 @@ MeasuredRounds MeasureRoundsInTurns(const std::function<bool()>& first,
             measured.cpuRatios.push_back(b.cpu / a.cpu);
             measured.wallRatios.push_back(b.wall / a.wall);
         }
+        if (bothBusyToo) {
+            ProcessMeasure both = MeasureTwoAtOnce(first);
+            measured.fastest.first.ok = measured.fastest.first.ok && both.ok;
+            if (a.cpu > 0)
+                measured.bothBusyCpuRatios.push_back(both.cpu / a.cpu);
+        }
     }
     if (rounds <= 0)
         measured.fastest.first.ok = measured.fastest.second.ok = false;
     measured.medianCpuRatio = median(measured.cpuRatios);
     measured.medianWallRatio = median(measured.wallRatios);
+    measured.medianBothBusyCpuRatio = median(measured.bothBusyCpuRatios);
     return measured;
+}
+
+} // namespace
+
+MeasuredRounds MeasureRoundsInTurns(const std::function<bool()>& first,
+                                    const std::function<bool()>& second, int rounds) {
+    return measureRounds(first, second, rounds, false);
+}
+
+MeasuredRounds MeasureRoundsWithBothCoresBusy(const std::function<bool()>& first,
+                                              const std::function<bool()>& second, int rounds) {
+    return measureRounds(first, second, rounds, true);
 }
 
 MeasuredPair MeasureFastestInTurns(const std::function<bool()>& first,

@@ -20,6 +20,10 @@ struct ProcessMeasure {
 
 ProcessMeasure MeasureInChild(const std::function<bool()>& work);
 
+// Runs `work` in two child processes at the same time: their mean processor time, the later
+// end and the higher peak memory.
+ProcessMeasure MeasureTwoAtOnce(const std::function<bool()>& work);
+
 // Measures two pieces of work `rounds` times each, in turns (each round in the other order
 // than the one before), and keeps the fastest figures of each side (the highest peak
 // memory): a burst of other work on the machine then spoils one run rather than one side of
@@ -39,8 +43,19 @@ struct MeasuredRounds {
     std::vector<double> cpuRatios, wallRatios; // one of each per round
     double medianCpuRatio = 0;
     double medianWallRatio = 0;
+    // Only from MeasureRoundsWithBothCoresBusy: per round, `first` run twice at once against
+    // `first` alone, in processor time.
+    std::vector<double> bothBusyCpuRatios;
+    double medianBothBusyCpuRatio = 0;
 };
 MeasuredRounds MeasureRoundsInTurns(const std::function<bool()>& first,
                                     const std::function<bool()>& second, int rounds);
+
+// The same, and in each round `first` also runs twice at once. What that costs in processor
+// time over `first` alone is what keeping both cores busy costs on this machine by itself (on
+// a shared host a core may slow down while the other works): work spread over both cores pays
+// it without wasting anything.
+MeasuredRounds MeasureRoundsWithBothCoresBusy(const std::function<bool()>& first,
+                                              const std::function<bool()>& second, int rounds);
 
 } // namespace bench

@@ -10,9 +10,11 @@
 // The ripper's rip (one thread per core) against the same rip on one thread, each in a
 // process of its own, in turns, seven times each: prints the fastest wall time, processor time
 // and peak memory of both, and the medians of the ratios taken in each round, with their
-// limits. Exit status 1 when the processor time or memory limit is
-// exceeded with --check, or any limit with --check-wall; the wall time only means something
-// on a machine whose cores are otherwise idle.
+// limits. Each round also runs two one-thread rips at once: when that costs more processor
+// time than one alone, the host slows a core while the other works, and the processor time
+// limit grows by as much. Exit status 1 when the processor time or memory limit is exceeded
+// with --check, or any limit with --check-wall; the wall time only means something on a
+// machine whose cores are otherwise idle.
 #include "bench/process_measure.h"
 #include "disc/dvd_disc.h"
 #include "disc/dvd_source.h"
@@ -134,7 +136,7 @@ int compareThreads(const std::string& discPath, Check check) {
     int threads = CoreCount();
     std::printf("title 1: %.1f s, %d threads against 1\n", length, threads);
     std::fflush(stdout);
-    bench::MeasuredRounds rounds = bench::MeasureRoundsInTurns(
+    bench::MeasuredRounds rounds = bench::MeasureRoundsWithBothCoresBusy(
         [&] { return ripTitle(discPath, length, 1, work + "/single.mp4"); },
         [&] { return ripTitle(discPath, length, threads, work + "/threaded.mp4"); }, kThreadRuns);
     const auto& [single, threaded] = rounds.fastest;
@@ -149,14 +151,21 @@ int compareThreads(const std::string& discPath, Check check) {
     std::printf("\n");
     std::printf("threaded / one thread wall time: %.3f (median of %d rounds; limit %.2f)\n",
                 wallRatio, kThreadRuns, kMaxWallRatio);
-    std::printf("threaded / one thread cpu time:  %.3f (median of %d rounds; limit %.2f)\n",
-                cpuRatio, kThreadRuns, kMaxCpuRatio);
+    // On an idle host both cores run at full speed and the limit is the plain one; on a host
+    // that slows a core while the other works, the threaded rip is not blamed for that.
+    double bothBusy = rounds.medianBothBusyCpuRatio;
+    double maxCpuRatio = kMaxCpuRatio * std::max(1.0, bothBusy);
+    std::printf("two one-thread rips at once / one alone cpu time: %.3f (median of %d rounds)\n",
+                bothBusy, kThreadRuns);
+    std::printf("threaded / one thread cpu time:  %.3f (median of %d rounds; limit %.2f = "
+                "%.2f x %.3f)\n",
+                cpuRatio, kThreadRuns, maxCpuRatio, kMaxCpuRatio, std::max(1.0, bothBusy));
     // What the wall ratio would be on two idle cores if the threads always kept up with the
     // engine's: measured in processor time, so other work on the machine does not move it.
     std::printf("threaded engine thread / one thread cpu time: %.3f\n",
                 threaded.callingThreadCpu / single.cpu);
     std::printf("threaded peak memory: %.1f MB (limit %.0f MB)\n", threaded.peakMb, kMaxPeakMb);
-    bool within = cpuRatio <= kMaxCpuRatio && threaded.peakMb < kMaxPeakMb;
+    bool within = cpuRatio <= maxCpuRatio && threaded.peakMb < kMaxPeakMb;
     if (check == Check::All)
         within = within && wallRatio <= kMaxWallRatio;
     return check != Check::None && !within ? 1 : 0;
