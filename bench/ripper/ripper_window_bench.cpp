@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer opening;
     opening.start();
-    window.OpenDiscFolder(disc);
+    window.OpenDiscPath(disc);
     std::printf("opening the disc: %lld ms (limit 500 ms), %d rows\n",
                 static_cast<long long>(opening.elapsed()), window.TitleList().RowCount());
 
