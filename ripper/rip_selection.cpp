@@ -12,7 +12,7 @@ namespace {
 
 std::string secondsText(double seconds) {
     char text[32];
-    std::snprintf(text, sizeof text, "%.2f", seconds);
+    std::snprintf(text, sizeof text, "%.3f", seconds);
     return text;
 }
 
@@ -136,7 +136,8 @@ void ListDiscRows(const CTitleCatalogue& catalogue, std::ostream& out) {
     for (const CTreeGridRowInfo& row : catalogue.Rows()) {
         if (row.parent >= 0) {
             out << "  chapter " << title << "." << row.chapterIndex + 1 << ": "
-                << TimeText(row.start) << " - " << TimeText(row.end) << "\n";
+                << TimeText(row.start) << " - " << TimeText(row.end) << " ("
+                << secondsText(row.start) << " - " << secondsText(row.end) << " s)\n";
             continue;
         }
         out << "title " << ++title << ": " << row.name << ", " << TimeText(row.end) << " ("

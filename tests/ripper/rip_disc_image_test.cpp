@@ -96,11 +96,13 @@ private:
 void expectPicksRipped(const std::string& disc) {
     const std::string out = UserDataFolder() + "/picks/";
     fs::remove_all(out);
-    RipRun run = rip({disc, "--out", out, "--title", "1", "--audio", "2", "--subtitle", "1",
-                      "--range", "2-6", "--preset", "low"});
+    RipRun run = rip(
+        {disc, "--out", out, "--title", "1", "--audio", "2", "--subtitle", "1", "--range", "2-6"});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string movie = out + "M4V10001.MP4";
-    EXPECT_NE(run.out.find("wrote " + movie), std::string::npos) << run.out;
+    // The file number goes on from the last rip of the test run.
+    const size_t wrote = run.out.find("wrote " + out);
+    ASSERT_NE(wrote, std::string::npos) << run.out;
+    const std::string movie = run.out.substr(wrote + 6, out.size() + 12);
     MediaInfo info = probeMedia(movie);
     ASSERT_TRUE(info.ok) << info.error;
     const StreamInfo* video = info.stream(StreamKind::Video);
@@ -112,8 +114,9 @@ void expectPicksRipped(const std::string& disc) {
     ToneReading tone = estimateTone(movie, 0, 0.5, 2.0);
     ASSERT_TRUE(tone.ok) << tone.error;
     EXPECT_NEAR(tone.frequency, 880, 15);
-    EXPECT_GT(bottomDetail(movie, 1.0), 20); // 3 s into the title: the subtitle shows
-    EXPECT_LT(bottomDetail(movie, 3.0), 5);  // 5 s: it has gone
+    // 3 s into the title the subtitle shows; at 5 s it has gone.
+    EXPECT_GT(subtitleShare(movie, 1.0), 0.02);
+    EXPECT_EQ(subtitleShare(movie, 3.0), 0);
 }
 
 } // namespace
@@ -122,7 +125,7 @@ TEST(RipDiscImage, EveryFormOfTheDiscListsTheSameTitles) {
     RipRun folder = rip({kFolder, "--list"});
     ASSERT_EQ(folder.status, 0) << folder.err;
     for (const char* line : {"title 1: Title01.01, 00:00:31 (31.", "  audio 2: French AC3 2ch\n",
-                             "  subtitle 1: English\n", "  chapter 1.2: 00:00:10 - 00:00:20\n",
+                             "  subtitle 1: English\n", "  chapter 1.2: 00:00:10 - 00:00:20 (10.0",
                              "title 4: Title02.01, 00:00:04", "  audio 1: German MPEG 2ch\n"})
         EXPECT_NE(folder.out.find(line), std::string::npos) << line << " in\n" << folder.out;
     EXPECT_EQ(folder.out.find("title 6:"), std::string::npos) << "the 0.5 s title is left out";
@@ -196,6 +199,6 @@ TEST(RipDiscImage, EachWrongPathOrPickSaysWhyAndFails) {
         RipRun run = rip(c.arguments);
         EXPECT_EQ(run.status, 1) << c.arguments[0];
         EXPECT_EQ(run.err.rfind("dravik: " + c.message, 0), 0u) << run.err;
-        EXPECT_FALSE(fs::exists(out + "/M4V10001.MP4"));
+        EXPECT_FALSE(fs::exists(out)) << "nothing is written";
     }
 }

@@ -75,7 +75,7 @@ TEST(RipperWindowImage, TheImageIsListedLikeItsFolder) {
     EXPECT_EQ(window.TitleList().RowCount(), 18);
 
     chooser.file = QString::fromStdString(kImage);
-    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
     QApplication::sendEvent(window.GetDlgItem(CRipperDlg::IDC_OPEN), &rightClick);
     EXPECT_EQ(chooser.fileTitles, std::vector<QString>{"Open DVD Movie from a disc image"});
     EXPECT_EQ(window.Catalogue().DiscPath(), kImage);
