@@ -27,9 +27,9 @@ std::string rangeText(double start, double end) {
 }
 
 constexpr const char* kScrambledText =
-    "This DVD is encrypted (CSS) and cannot be read without the CSS library. Install "
-    "libdvdcss2 (on Debian: the package libdvd-pkg, then run \"sudo dpkg-reconfigure "
-    "libdvd-pkg\").";
+    "This DVD is encrypted (CSS) and needs the CSS library.\n"
+    "Install libdvdcss2: on Debian, install the package libdvd-pkg\n"
+    "and run \"sudo dpkg-reconfigure libdvd-pkg\".";
 
 std::string notDvdText(const std::string& path) {
     return path + " is not a DVD-Video disc (no VIDEO_TS)";

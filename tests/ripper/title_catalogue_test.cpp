@@ -121,9 +121,9 @@ TEST_F(CatalogueTest, RefusalsSayWhyAndLeaveTheListAsItWas) {
         {notes, false, false, notes + notDvd},
         {folder + "/VIDEO_TS", false, false, "Invalid path or movie"}, // damaged
         {folder, true, true,
-         "This DVD is encrypted (CSS) and cannot be read without the CSS library. Install "
-         "libdvdcss2 (on Debian: the package libdvd-pkg, then run \"sudo dpkg-reconfigure "
-         "libdvd-pkg\")."},
+         "This DVD is encrypted (CSS) and needs the CSS library.\n"
+         "Install libdvdcss2: on Debian, install the package libdvd-pkg\n"
+         "and run \"sudo dpkg-reconfigure libdvd-pkg\"."},
     };
     for (const Case& c : cases) {
         ui.messages.clear();
