@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -78,8 +77,10 @@ std::string CTitleCatalogue::DiscIdentity(const std::string& disc, bool* labelRe
         if (volume)
             label = volume->label;
     } else {
-        // An image or a drive read directly: its label is in its own volume descriptors.
-        *labelRead = ::access(disc.c_str(), R_OK) == 0;
+        // An image or a drive read directly: its label is in its own volume descriptors. A
+        // drive whose disc was taken out reads as none.
+        DiscPathKind kind = CheckDiscPath(disc).kind;
+        *labelRead = kind == DiscPathKind::Image || kind == DiscPathKind::Device;
         if (*labelRead)
             label = DescriptorLabel(disc);
     }

@@ -170,6 +170,13 @@ TEST(RipDiscImage, AnEmptyLoopDeviceIsADriveWithoutADisc) {
     RipRun run = rip({loop.Device(), "--list"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "dravik: Please close the DVD-Rom.\n");
+    // What the start of a rip finds when the disc was taken out after listing.
+    RecordingUi ui;
+    CVorbisfileDiscLibrary library;
+    CTitleCatalogue catalogue(library, ui, ui);
+    bool labelRead = true;
+    EXPECT_EQ(catalogue.DiscIdentity(loop.Device(), &labelRead), "");
+    EXPECT_FALSE(labelRead);
 }
 
 TEST(RipDiscImage, EachWrongPathOrPickSaysWhyAndFails) {
