@@ -13,8 +13,6 @@
 #include "ripper/title_catalogue.h"
 #include "ripper/vorbisfile_disc_library.h"
 
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
 #include <ostream>
 
