@@ -9,12 +9,14 @@
 #include "tests/ripper/fake_ripper_parts.h"
 #include "tests/ripper/subtitle_detail.h"
 #include "tests/support/media_probe.h"
+#include "tests/support/program_run.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 using namespace testsupport;
@@ -207,5 +209,24 @@ TEST(RipDiscImage, EachWrongPathOrPickSaysWhyAndFails) {
         EXPECT_EQ(run.status, 1) << c.arguments[0];
         EXPECT_EQ(run.err.rfind("dravik: " + c.message, 0), 0u) << run.err;
         EXPECT_FALSE(fs::exists(out)) << "nothing is written";
+    }
+}
+
+TEST(RipDiscImage, TheProgramEndsWithTheStatusOfWhatItDid) {
+    const std::string dravik = std::string(DRAVIK_BINARY_DIR) + "/ripper/dravik";
+    const struct {
+        std::vector<std::string> arguments;
+        int status;
+    } cases[] = {
+        {{"--rip", kImage, "--list"}, 0},
+        {{"--rip", kFolder + "-missing", "--list"}, 1},
+        {{"--rip", kImage, "--title", "3", "--range", "1-2"}, 2}, // no --out
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments{dravik};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        int status = runProgram(arguments);
+        ASSERT_TRUE(WIFEXITED(status)) << c.arguments[1];
+        EXPECT_EQ(WEXITSTATUS(status), c.status) << c.arguments[1];
     }
 }
