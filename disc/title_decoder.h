@@ -98,6 +98,7 @@ private:
     bool m_ended = false;   // the stream has no more packets
     bool m_drained = false; // and the video decoder has given its last picture
     double m_skipBefore = 0;
+    int64_t m_picturesFrom = 0; // stream offset where pictures and sound are read from
     double m_frameDuration = 1.0 / 25;
     CTimeContinuity m_videoTimes;
     CTimeContinuity m_audioTimes;

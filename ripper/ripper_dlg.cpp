@@ -271,7 +271,7 @@ void CRipperDlg::OnInitDialog() {
     Prepare();
     // The disc named on the command line is read once the window stands.
     if (!m_startDisc.empty())
-        QTimer::singleShot(0, this, [this] { OpenDiscFolder(m_startDisc); });
+        QTimer::singleShot(0, this, [this] { OpenDiscPath(m_startDisc); });
 }
 
 void CRipperDlg::Prepare(const std::string& optionFile) {
@@ -289,6 +289,7 @@ void CRipperDlg::Prepare(const std::string& optionFile) {
     // Six characters, so that "12,345" can be typed.
     Item<CColorEdit>(IDC_FILE_NUMBER)->SetLimitText(6);
     Item<CColorEdit>(IDC_FILE_NUMBER)->Editor()->installEventFilter(this);
+    GetDlgItem(IDC_OPEN)->installEventFilter(this);
     for (int id : {IDC_VERSION, IDC_PREVIEW_NOTE})
         Item<CTransparentStatic>(id)->setStyleSheet("color: #55657f");
     Item<CTransparentStatic>(IDC_PREVIEW_NOTE)->setFont(SkinFont(10, false));
@@ -372,6 +373,10 @@ void CRipperDlg::ShowFileNumber() {
 bool CRipperDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && watched == Item<CColorEdit>(IDC_FILE_NUMBER)->Editor())
         ShowFileNumber();
+    if (event->type() == QEvent::ContextMenu && watched == GetDlgItem(IDC_OPEN)) {
+        OnOpenImage();
+        return true;
+    }
     return CDialog::eventFilter(watched, event);
 }
 
@@ -531,10 +536,21 @@ void CRipperDlg::OnOpen() {
         ShowListedDisc();
 }
 
-void CRipperDlg::OpenDiscFolder(const std::string& folder) {
+// A right-click on Open chooses a disc image file in place of a folder.
+void CRipperDlg::OnOpenImage() {
     if (m_queue.IsRunning())
         return;
-    if (m_catalogue.OpenDiscFolder(folder) == DiscOpenResult::Opened)
+    const QStringList chosen = FileChooser().ChooseFilesToOpen(
+        this, Text("Open DVD Movie from a disc image"),
+        "DVD images (*.iso *.ISO *.img *.IMG);;All files (*)", false);
+    if (!chosen.isEmpty())
+        OpenDiscPath(chosen.front().toStdString());
+}
+
+void CRipperDlg::OpenDiscPath(const std::string& path) {
+    if (m_queue.IsRunning())
+        return;
+    if (m_catalogue.OpenDiscPath(path) == DiscOpenResult::Opened)
         ShowListedDisc();
 }
 
@@ -554,7 +570,7 @@ void CRipperDlg::ShowListedDisc() {
     m_catalogue.OnRowSelected(row);
 }
 
-std::optional<std::string> CRipperDlg::BrowseForFolder(const std::string& title) {
+std::optional<std::string> CRipperDlg::BrowseForDisc(const std::string& title) {
     const QString chosen = FileChooser().BrowseForFolder(this, Text(title), {});
     if (chosen.isEmpty())
         return std::nullopt;

@@ -92,10 +92,11 @@ public:
     const RipSettings& Settings() const { return m_settings; }
     static int ComboId(SettingsCombo combo);
 
-    // A disc folder to open once the window is up (the program's argument).
-    void SetStartDisc(const std::string& folder) { m_startDisc = folder; }
-    // Lists the disc in `folder` as the Open button does after its folder browser.
-    void OpenDiscFolder(const std::string& folder);
+    // A disc to open once the window is up (the program's argument): a folder, an image
+    // file or a drive.
+    void SetStartDisc(const std::string& path) { m_startDisc = path; }
+    // Lists the disc at `path` as the Open button does after its chooser.
+    void OpenDiscPath(const std::string& path);
 
     const CTitleCatalogue& Catalogue() const { return m_catalogue; }
     const CTitleListAdapter& TitleList() const { return *m_titles; }
@@ -122,7 +123,7 @@ protected:
 
 private:
     // IRipperDialogs and IProgressView, for the catalogue and the queue.
-    std::optional<std::string> BrowseForFolder(const std::string& title) override;
+    std::optional<std::string> BrowseForDisc(const std::string& title) override;
     void ShowLoading() override;
     void HideLoading() override;
     void OpenProgress(const std::string& text) override;
@@ -132,6 +133,7 @@ private:
     void ShowProgress(int64_t framesDone);
 
     void OnOpen();
+    void OnOpenImage();
     void OnStart();
     LRESULT OnRipperCancel(WPARAM, LPARAM);
     LRESULT OnRangeChanged(WPARAM, LPARAM);

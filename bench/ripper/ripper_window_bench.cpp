@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
 
     QElapsedTimer opening;
     opening.start();
-    window.OpenDiscFolder(disc);
+    window.OpenDiscPath(disc);
     const double discOpenMs = static_cast<double>(opening.elapsed());
     std::printf("opening the disc: %d rows\n", window.TitleList().RowCount());
     goals.AtMost("dravik-disc-open", discOpenMs, 500, "ms");

@@ -38,7 +38,7 @@ struct QueueTest : testing::Test {
         settings.outputFolder = out;
         library.sets = {{{200, {{0, 60}, {60, 120}, {120, 200}}, {"A", "A"}, {"S"}}},
                         {{100, {{0, 25}, {25, 100}}, {"B"}, {}}}};
-        catalogue.OpenDiscFolder(disc);
+        catalogue.OpenDiscPath(disc);
         catalogue.Row(0).checked = 0;
         engine.duringRun = [this] {
             writeOutput();
@@ -167,7 +167,7 @@ TEST_F(QueueTest, RunningFlagHoldsForTheWholeStartAndRefusesReentry) {
                        (queue.IsConverting() ? ", converting" : ""));
         queue.StartConversion();
         EXPECT_EQ(job.BuildConvertArgs(), ENGINE_RESULT_NO_FILES);
-        EXPECT_EQ(catalogue.OpenDiscFolder(disc), DiscOpenResult::Busy);
+        EXPECT_EQ(catalogue.OpenDiscPath(disc), DiscOpenResult::Busy);
         if (engine.runs.size() == 1)
             queue.OnCancel();
     };
@@ -175,7 +175,7 @@ TEST_F(QueueTest, RunningFlagHoldsForTheWholeStartAndRefusesReentry) {
     EXPECT_EQ(engine.runs.size(), 2u);
     EXPECT_EQ(seen, (std::vector<std::string>{"running, converting", "running"}));
     EXPECT_FALSE(queue.IsRunning());
-    EXPECT_EQ(catalogue.OpenDiscFolder(disc), DiscOpenResult::SameDisc);
+    EXPECT_EQ(catalogue.OpenDiscPath(disc), DiscOpenResult::SameDisc);
 }
 
 // The program may not get to save its settings once the power-off is asked for.

@@ -161,7 +161,9 @@ TEST_F(RipperWindowFlowTest, OpeningTheListedDiscOrAFailingOneLeavesTheListAsItW
     library.opens = false; // a folder without a disc
     fs::create_directories(scratch.filePath("empty").toStdString());
     OpenDisc(scratch.filePath("empty").toStdString());
-    EXPECT_EQ(prompts.shown, std::vector<std::string>{"Information: Invalid path or movie"});
+    EXPECT_EQ(prompts.shown,
+              std::vector<std::string>{"Information: " + scratch.filePath("empty").toStdString() +
+                                       " is not a DVD-Video disc (no VIDEO_TS)"});
     EXPECT_EQ(List()->GetNodeOfRow(0), first);
     EXPECT_EQ(window->Catalogue().RowCount(), 7);
 
