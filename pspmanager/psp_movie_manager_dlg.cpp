@@ -79,6 +79,7 @@ const MessageMap* CPspMovieManagerDlg::GetMessageMap() const {
                                              OnCommand(IDC_DOWNLOAD, &D::OnDownload),
                                              OnCommand(IDC_DELETE, &D::OnDelete),
                                              OnCommand(IDC_BROWSE, &D::OnBrowse),
+                                             OnNotify(IDC_DRIVES, CBN_SELCHANGE, &D::OnDriveChosen),
                                          });
     return &map;
 }
@@ -182,6 +183,10 @@ void CPspMovieManagerDlg::OnBrowse() {
     m_manager.BrowseLocalFolder();
 }
 
+void CPspMovieManagerDlg::OnDriveChosen() {
+    m_manager.ChoosePsp(Item<CDropDownList>(IDC_DRIVES)->GetCurSel());
+}
+
 void CPspMovieManagerDlg::ShowLocalFolder(const std::string& folder) {
     Item<CColorEdit>(IDC_LOCAL_FOLDER)->SetWindowText(Text(folder));
 }
@@ -196,6 +201,11 @@ void CPspMovieManagerDlg::ShowDrives(const std::vector<std::string>& entries, in
 
 void CPspMovieManagerDlg::ShowMovies(ManagerSide side, const std::vector<MovieRow>& rows) {
     Item<CMovieListCtrl>(side == ManagerSide::Local ? IDC_LOCAL_LIST : IDC_PSP_LIST)->SetRows(rows);
+}
+
+void CPspMovieManagerDlg::ShowThumbnail(ManagerSide side, int row, const Picture& picture) {
+    Item<CMovieListCtrl>(side == ManagerSide::Local ? IDC_LOCAL_LIST : IDC_PSP_LIST)
+        ->SetItemPicture(row, ToImage(picture));
 }
 
 void CPspMovieManagerDlg::ShowSpace(uint64_t totalBytes, uint64_t usedBytes) {
@@ -220,6 +230,10 @@ void CPspMovieManagerDlg::ShowFailures(const std::string& text) {
 
 void CPspMovieManagerDlg::Beep() {
     Desktop().Beep();
+}
+
+bool CPspMovieManagerDlg::AskYesNo(const std::string& text) {
+    return ShowMessageBox(Text(text), {}, MB_YESNO | MB_ICONQUESTION) == IDYES;
 }
 
 std::optional<std::string> CPspMovieManagerDlg::BrowseForFolder(const std::string& title) {
@@ -251,6 +265,11 @@ void CPspMovieManagerDlg::RunKeepingWindowAlive(const std::function<void()>& wor
     status.stop();
     QApplication::restoreOverrideCursor();
     Item<CTransparentStatic>(IDC_STATUS)->SetWindowText({});
+}
+
+// Queued on this window, so a task still waiting when the window goes is dropped with it.
+void CPspMovieManagerDlg::PostToWindowThread(std::function<void()> task) {
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
 void CPspMovieManagerDlg::ShowWorkStatus() {
