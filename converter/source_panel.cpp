@@ -7,6 +7,7 @@
 #include "platform/shutdown_service.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/window_system.h"
+#include "platform/ui/worker_thread.h"
 #include "skin/cell_list_ctrl.h"
 #include "skin/message_box.h"
 #include "skin/range_slider.h"
@@ -33,9 +34,15 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
+// Opening a file can take a while (a slow disk, a file the library reads far into): it runs on
+// a worker thread while the window goes on painting, and input waits until it is done.
+void OffWindowThread(const std::function<void()>& work) {
+    RunOnWorkerThread(work, QEventLoop::ExcludeUserInputEvents);
+}
+
 SourceProbe ProbeWith(const CVideoEdit& video, const std::string& path) {
     SourceProbe probe;
-    probe.readable = video.Probe(path, probe.seconds, probe.error);
+    OffWindowThread([&] { probe.readable = video.Probe(path, probe.seconds, probe.error); });
     return probe;
 }
 
@@ -239,12 +246,18 @@ void CSourcePanel::ShowEmptyList() {
 }
 
 void CSourcePanel::ShowSelection(std::optional<double> stillAt) {
+    if (!m_list.SelectedItem())
+        return;
+    const std::string path = m_list.SelectedItem()->sourcePath;
+    double duration = 0;
+    OffWindowThread([&] { duration = m_video.Duration(path); });
+    // The list may have changed while the file was read, and shown another selection.
     const SourceItem* item = m_list.SelectedItem();
-    if (!item)
+    if (!item || item->sourcePath != path)
         return;
     m_movingSlider = true;
     // A file without a length still gets a slider that cannot select outside 0 .. 0.
-    m_slider->SetBounds(0, m_video.Duration(item->sourcePath));
+    m_slider->SetBounds(0, duration);
     m_slider->SetSelection(item->beginSeconds, item->endSeconds);
     m_movingSlider = false;
     HaltPlayback();

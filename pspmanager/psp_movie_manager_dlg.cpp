@@ -5,6 +5,7 @@
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
+#include "platform/ui/worker_thread.h"
 #include "pspmanager/cylinder_gauge.h"
 #include "pspmanager/drop_down_list.h"
 #include "pspmanager/fit_rect.h"
@@ -16,15 +17,11 @@
 #include "skin/transparent_static.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <sys/resource.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -247,21 +244,12 @@ std::optional<std::string> CPspMovieManagerDlg::BrowseForFolder(const std::strin
 // The work runs on a helper thread while this thread goes on painting the windows and showing
 // how far a copy has come; the manager refuses other actions until it is done.
 void CPspMovieManagerDlg::RunKeepingWindowAlive(const std::function<void()>& work) {
-    QEventLoop loop;
     QTimer status;
     QObject::connect(&status, &QTimer::timeout, this, [this] { ShowWorkStatus(); });
     ShowWorkStatus();
     status.start(100);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::thread worker([&] {
-        // The window thread comes first when both want the processor.
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
-        work();
-        QMetaObject::invokeMethod(
-            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
+    RunOnWorkerThread(work);
     status.stop();
     QApplication::restoreOverrideCursor();
     Item<CTransparentStatic>(IDC_STATUS)->SetWindowText({});
