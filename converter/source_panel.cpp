@@ -34,15 +34,9 @@ QString Text(const std::string& text) {
     return QString::fromStdString(text);
 }
 
-// Opening a file can take a while (a slow disk, a file the library reads far into): it runs on
-// a worker thread while the window goes on painting, and input waits until it is done.
-void OffWindowThread(const std::function<void()>& work) {
-    RunOnWorkerThread(work, QEventLoop::ExcludeUserInputEvents);
-}
-
 SourceProbe ProbeWith(const CVideoEdit& video, const std::string& path) {
     SourceProbe probe;
-    OffWindowThread([&] { probe.readable = video.Probe(path, probe.seconds, probe.error); });
+    probe.readable = video.Probe(path, probe.seconds, probe.error);
     return probe;
 }
 
@@ -88,6 +82,11 @@ CSourcePanel::CSourcePanel(CWnd& dialog, ChoicesSource choices, FolderSource out
       m_rangeMessage(RegisterWindowMessage(CRangeSlider::kRangeChangedMessage)) {
     m_queue.SetFirstPass([this](int index) { m_firstPass.Run(index); });
     m_video.SetListener(this);
+    // Opening a file can take a while (a slow disk, a file the library reads far into): it
+    // runs on a worker thread while the window goes on painting; input waits until it is done.
+    m_video.SetBlockingRunner([](const std::function<void()>& work) {
+        RunOnWorkerThread(work, QEventLoop::ExcludeUserInputEvents);
+    });
     m_redrawTimer.setSingleShot(true);
     m_redrawTimer.setInterval(kRedrawIntervalMs);
     connect(&m_redrawTimer, &QTimer::timeout, this, [this] { FlushRedraws(); });
@@ -249,9 +248,8 @@ void CSourcePanel::ShowSelection(std::optional<double> stillAt) {
     if (!m_list.SelectedItem())
         return;
     const std::string path = m_list.SelectedItem()->sourcePath;
-    double duration = 0;
-    OffWindowThread([&] { duration = m_video.Duration(path); });
-    // The list may have changed while the file was read, and shown another selection.
+    const double duration = m_video.Duration(path);
+    // Timers ran while the file was read; the list may have changed meanwhile.
     const SourceItem* item = m_list.SelectedItem();
     if (!item || item->sourcePath != path)
         return;
