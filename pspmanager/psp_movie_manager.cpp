@@ -56,16 +56,24 @@ void PspMovieManager::Refresh() {
 }
 
 void PspMovieManager::ChoosePsp(int entry) {
-    if (m_busy || entry < 0 || static_cast<size_t>(entry) >= m_pspFolders.size() ||
-        m_pspFolders[static_cast<size_t>(entry)] == m_pspFolder)
+    if (entry < 0 || static_cast<size_t>(entry) >= m_scan.pspFolders.size() ||
+        m_scan.pspFolders[static_cast<size_t>(entry)] == m_pspFolder)
         return;
-    m_pspFolder = m_pspFolders[static_cast<size_t>(entry)];
+    if (m_busy) {
+        // Files are being copied to the stick in use: the list goes back to showing it.
+        auto used = std::find(m_scan.pspFolders.begin(), m_scan.pspFolders.end(), m_pspFolder);
+        m_view.ShowDrives(m_scan.entries, used == m_scan.pspFolders.end()
+                                              ? -1
+                                              : static_cast<int>(used - m_scan.pspFolders.begin()));
+        return;
+    }
+    m_pspFolder = m_scan.pspFolders[static_cast<size_t>(entry)];
     ShowMemoryStickSpace(m_pspFolder);
     FillMovieList(ManagerSide::Psp);
 }
 
 void PspMovieManager::UsePsp(const PspScan& scan, int selected) {
-    m_pspFolders = scan.pspFolders;
+    m_scan = scan;
     m_view.ShowDrives(scan.entries, selected);
     m_pspFolder = selected < 0 ? "" : scan.pspFolders[static_cast<size_t>(selected)];
     ShowMemoryStickSpace(m_pspFolder);

@@ -59,7 +59,7 @@ private:
 
     std::string m_localFolder;
     std::string m_pspFolder;
-    std::vector<std::string> m_pspFolders; // the drive list's PSP folders, per entry
+    PspScan m_scan; // what the drive list shows
     std::vector<MovieRow> m_localRows;
     std::vector<MovieRow> m_pspRows;
     IPspDrives& m_drives;

@@ -241,9 +241,11 @@ TEST_F(PspManagerTest, ActionsWithoutRowsOrWithoutPspBeepAndChangeNothing) {
 }
 
 TEST_F(PspManagerTest, ClicksWhileFilesAreCopiedAreRefused) {
+    AddStick("F", true);
     VolumeInfo stick = AddStick("G", true);
     manager.Start();
     int drivesShown = 0;
+    int driveChosen = -2;
     view.browseAnswer = FreshFolder("elsewhere");
     view.beforeWork = [&] {
         const std::vector<std::string> before = view.drives;
@@ -253,10 +255,15 @@ TEST_F(PspManagerTest, ClicksWhileFilesAreCopiedAreRefused) {
         manager.DeleteFromPsp({0});
         manager.BrowseLocalFolder();
         drivesShown = static_cast<int>(view.drives.size());
+        // Choosing the other stick mid-copy shows the one in use again.
+        manager.ChoosePsp(0);
+        driveChosen = view.selectedDrive;
         view.drives = before;
     };
     manager.UploadToPsp({0});
     EXPECT_EQ(drivesShown, 0);
+    EXPECT_EQ(driveChosen, 1);
+    EXPECT_EQ(manager.PspFolder(), MovieFolderOf(stick));
     EXPECT_EQ(manager.LocalFolder(), local);
     EXPECT_EQ(MovieNames(view.pspRows), std::vector<std::string>{"M4V00004.MP4"});
     EXPECT_EQ(view.beeps, 0);
