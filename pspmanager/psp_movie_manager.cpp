@@ -84,7 +84,14 @@ void PspMovieManager::FillMovieList(ManagerSide side) {
     std::vector<MovieRow>& rows = side == ManagerSide::Local ? m_localRows : m_pspRows;
     const std::string& folder = side == ManagerSide::Local ? m_localFolder : m_pspFolder;
     // Without a PSP its list is emptied rather than left showing a stick that is gone.
-    rows = folder.empty() ? std::vector<MovieRow>{} : ListMovies(folder, false);
+    std::vector<MovieRow> listed;
+    if (!folder.empty()) {
+        // A slow stick lists on the worker thread; the window refuses actions meanwhile.
+        const bool wasBusy = std::exchange(m_busy, true);
+        m_view.RunKeepingWindowAlive([&] { listed = ListMovies(folder, false); });
+        m_busy = wasBusy;
+    }
+    rows = std::move(listed);
     m_view.ShowMovies(side, rows);
     const size_t index = sideIndex(side);
     const unsigned fill = ++m_fills[index];

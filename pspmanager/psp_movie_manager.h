@@ -25,7 +25,8 @@ public:
     // The user chose entry `entry` of the drive list: its PSP is used from now on; a volume
     // without the movie folder leaves no PSP in use.
     void ChoosePsp(int entry);
-    // Lists the side's movies at once; their thumbnails follow as they are decoded.
+    // Lists the side's movies (with the window kept alive); their thumbnails follow as they
+    // are decoded.
     void FillMovieList(ManagerSide side);
     void ShowMemoryStickSpace(const std::string& folder);
 

@@ -244,9 +244,9 @@ std::optional<std::string> CPspMovieManagerDlg::BrowseForFolder(const std::strin
 // The work runs on a helper thread while this thread goes on painting the windows and showing
 // how far a copy has come; the manager refuses other actions until it is done.
 void CPspMovieManagerDlg::RunKeepingWindowAlive(const std::function<void()>& work) {
+    // The status shows from the first tick on, so work done at once (a listing) shows none.
     QTimer status;
     QObject::connect(&status, &QTimer::timeout, this, [this] { ShowWorkStatus(); });
-    ShowWorkStatus();
     status.start(100);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     RunOnWorkerThread(work);
