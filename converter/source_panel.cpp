@@ -7,6 +7,7 @@
 #include "platform/shutdown_service.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/window_system.h"
+#include "platform/ui/worker_thread.h"
 #include "skin/cell_list_ctrl.h"
 #include "skin/message_box.h"
 #include "skin/range_slider.h"
@@ -81,6 +82,11 @@ CSourcePanel::CSourcePanel(CWnd& dialog, ChoicesSource choices, FolderSource out
       m_rangeMessage(RegisterWindowMessage(CRangeSlider::kRangeChangedMessage)) {
     m_queue.SetFirstPass([this](int index) { m_firstPass.Run(index); });
     m_video.SetListener(this);
+    // Opening a file can take a while (a slow disk, a file the library reads far into): it
+    // runs on a worker thread while the window goes on painting; input waits until it is done.
+    m_video.SetBlockingRunner([](const std::function<void()>& work) {
+        RunOnWorkerThread(work, QEventLoop::ExcludeUserInputEvents);
+    });
     m_redrawTimer.setSingleShot(true);
     m_redrawTimer.setInterval(kRedrawIntervalMs);
     connect(&m_redrawTimer, &QTimer::timeout, this, [this] { FlushRedraws(); });
@@ -239,12 +245,17 @@ void CSourcePanel::ShowEmptyList() {
 }
 
 void CSourcePanel::ShowSelection(std::optional<double> stillAt) {
+    if (!m_list.SelectedItem())
+        return;
+    const std::string path = m_list.SelectedItem()->sourcePath;
+    const double duration = m_video.Duration(path);
+    // Timers ran while the file was read; the list may have changed meanwhile.
     const SourceItem* item = m_list.SelectedItem();
-    if (!item)
+    if (!item || item->sourcePath != path)
         return;
     m_movingSlider = true;
     // A file without a length still gets a slider that cannot select outside 0 .. 0.
-    m_slider->SetBounds(0, m_video.Duration(item->sourcePath));
+    m_slider->SetBounds(0, duration);
     m_slider->SetSelection(item->beginSeconds, item->endSeconds);
     m_movingSlider = false;
     HaltPlayback();

@@ -45,10 +45,6 @@ std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
-std::string nameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Moves the data with the kernel's in-place copy where it can, else through a buffer.
 FileOpResult copyData(int from, int to, uint64_t size, const CopyProgress& progress) {
@@ -131,7 +127,9 @@ FileOpResult CopyFileSafely(const std::string& source, const std::string& target
         return failure("Not a regular file");
     ::fcntl(from.get(), F_SETFL, 0);
 
-    std::string temporary = folderOf(target) + "." + nameOf(target) + ".part-XXXXXX";
+    // Short and hidden: a final name of any allowed length still fits beside it, and listings
+    // pass over it.
+    std::string temporary = folderOf(target) + ".part-XXXXXX";
     FileDescriptor to(::mkostemp(temporary.data(), O_CLOEXEC));
     if (to.get() < 0)
         return systemFailure();

@@ -36,7 +36,8 @@ std::vector<std::string> candidateNames(const std::string& folder) {
         return names;
     while (dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
-        if (!isCandidate(name))
+        // Hidden names are temporaries of copies and conversions still being written.
+        if (name.starts_with('.') || !isCandidate(name))
             continue;
         struct stat info {};
         if (::stat((folder + name).c_str(), &info) == 0 && S_ISREG(info.st_mode))

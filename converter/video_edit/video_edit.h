@@ -7,6 +7,7 @@
 #include "converter/video_edit/video_player.h"
 #include "converter/video_edit/write_settings.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,11 @@ public:
     CVideoEdit& operator=(const CVideoEdit&) = delete;
 
     void SetListener(IVideoEditEvents* listener) { listener_ = listener; }
+    // Opening a file (Duration, Probe, LoadRange) may block for a while. A runner given here
+    // runs that work, and may run it on another thread while its window stays alive; the work
+    // touches nothing but the file it opens. Without one it runs in the caller.
+    using BlockingRunner = std::function<void(const std::function<void()>& work)>;
+    void SetBlockingRunner(BlockingRunner runner) { blockingRunner_ = std::move(runner); }
 
     // 0x20: the length of `path` in seconds; 0 when it cannot be read.
     double Duration(const std::string& path) const override;
@@ -85,11 +91,15 @@ private:
     bool SetRange(double begin, double end);
     EncoderChoice Encoders() const;
     void FinishWriting();
+    // Opens `clip` from `path` through the blocking runner; false with `error` set.
+    bool OpenThroughRunner(CClipSource& clip, const std::string& path, bool withDecoders,
+                           std::string& error) const;
 
     CCompressorCollection videoCompressors_;
     CCompressorCollection audioCompressors_;
     WriteSettings settings_;
     IVideoEditEvents* listener_ = nullptr;
+    BlockingRunner blockingRunner_;
 
     std::unique_ptr<CClipSource> clip_; // the loaded clip, until writing takes it
     double begin_ = 0;

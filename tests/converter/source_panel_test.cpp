@@ -31,6 +31,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -305,6 +306,19 @@ TEST_F(SourcePanelTest, AFileTheMediaLibraryCannotOpenIsNotAddedAndTheUserIsTold
     EXPECT_EQ(List(*dialog)->GetItemCount(), 1);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_TRUE(messages[0].starts_with("Warning: \"notes.avi\" was not added: ")) << messages[0];
+}
+
+TEST_F(SourcePanelTest, AFifoOrDeviceNamedLikeAMovieIsRefusedAtOnce) {
+    auto dialog = Open();
+    const std::string fifo = testsupport::homeFile("FIFO.mp4");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto start = std::chrono::steady_clock::now();
+    dialog->Sources().AddFiles({fifo, "/dev/zero"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(List(*dialog)->GetItemCount(), 0);
+    EXPECT_EQ(messages, Messages{"Warning: \"FIFO.mp4\" was not added: cannot read " + fifo +
+                                 ": it is not a regular file\n\"zero\" was not added: cannot "
+                                 "read /dev/zero: it is not a regular file"});
 }
 
 TEST_F(SourcePanelTest, DroppedLocalFilesAreAddedAsIfChosen) {

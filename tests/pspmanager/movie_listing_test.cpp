@@ -3,6 +3,8 @@
 #include "pspmanager/thumbnail_decoder.h"
 #include "tests/pspmanager/psp_fixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -144,4 +146,36 @@ TEST(Thumbnail, UntrustedPicturesGiveNoPicture) {
                              "fifo.THM", "folder.THM", "missing.THM"})
         EXPECT_FALSE(LoadFittedThumbnail(80, 60, folder + name)) << name;
     EXPECT_TRUE(LoadFittedThumbnail(80, 60, folder + "good.THM"));
+}
+
+TEST(Thumbnail, PicturesThatWouldTakeLongToDecodeAreRefusedQuickly) {
+    const std::string folder = FreshFolder("slow");
+    WriteManyScanJpeg(folder + "thousands.THM", 4096, 4088, 3327);
+    WriteManyScanJpeg(folder + "limit.THM", 160, 120, 100);
+    WriteManyScanJpeg(folder + "beyond.THM", 160, 120, 101);
+    WriteManyScanJpeg(folder + "large.THM", 4096, 4088, 90);
+    std::atomic<bool> stopped{true};
+    struct Case {
+        const char* name;
+        ThumbnailLimits limits;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"thousands.THM", {}, false},
+        {"limit.THM", {}, true},
+        {"beyond.THM", {}, false},
+        {"large.THM", {}, true},
+        {"large.THM", {.budget = std::chrono::milliseconds(20)}, false},
+        {"limit.THM", {.stop = &stopped}, false},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<Picture> picture = LoadFittedThumbnail(80, 60, folder + c.name, c.limits);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(picture.has_value(), c.decodes) << c.name;
+        if (!c.decodes) {
+            EXPECT_LT(took, std::chrono::milliseconds(100)) << c.name;
+        }
+    }
+    EXPECT_LT(fs::file_size(folder + "thousands.THM"), 200u * 1024);
 }
