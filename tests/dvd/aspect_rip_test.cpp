@@ -24,11 +24,11 @@ struct AspectTitle {
     const char* name;
     int titleSet; // 0-based
     double shape; // as displayed
-    int permittedDisplay; // the tables' code: 1 pan-scan only, 2 letterbox only
+    int permittedDisplay; // the tables' code: 1 pan-scan only, 2 letterbox only, 3 for 4:3
 };
 
 const AspectTitle kTitles[] = {
-    {"FourByThree", 0, 4.0 / 3, 0},
+    {"FourByThree", 0, 4.0 / 3, 3},
     {"WidePanScanOnly", 1, 16.0 / 9, 1},
     {"WideLetterboxOnly", 2, 16.0 / 9, 2},
 };
@@ -102,7 +102,8 @@ TEST_P(AspectRip, EveryPictureSizeAndAspectKeepsTheTitlesShape) {
 
 TEST_P(AspectRip, ThumbnailKeepsTheTitlesShapeInSquarePixels) {
     std::string thumbnail = Folder(GetParam()) + "M4V10001.THM";
-    ASSERT_FALSE(job.BuildThumbnailArgs(thumbnail, 160, 120));
+    job.BuildThumbnailArgs(thumbnail, 160, 120);
+    ASSERT_EQ(job.LastResult(), ENGINE_RESULT_DONE);
     ActivePicture picture = measureActivePicture(thumbnail);
     ASSERT_TRUE(picture.ok) << picture.error;
     EXPECT_EQ(picture.frameWidth, 160);
