@@ -12,6 +12,7 @@
 #include <dvdread/ifo_read.h>
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 using namespace testsupport;
@@ -111,6 +112,35 @@ TEST_P(AspectRip, ThumbnailKeepsTheTitlesShapeInSquarePixels) {
     EXPECT_TRUE(picture.edgesWhite);
     EXPECT_NEAR(static_cast<double>(picture.width) / picture.height / GetParam().shape, 1.0, 0.03)
         << picture.width << "x" << picture.height;
+}
+
+// Where the tables' aspect code is one the format reserves, the pictures' own sequence
+// headers (mpeg2enc -a 2 and -a 3) give the shape.
+TEST_P(AspectRip, ReservedAspectCodeFallsBackToThePicturesHeaders) {
+    namespace fs = std::filesystem;
+    std::string disc = Folder(GetParam()) + "reserved-disc/";
+    fs::remove_all(disc);
+    fs::create_directories(disc);
+    fs::copy(kDisc + "VIDEO_TS", disc + "VIDEO_TS");
+    std::string ifo = disc + "VIDEO_TS/VTS_0" + std::to_string(GetParam().titleSet + 1) + "_0.IFO";
+    std::fstream file(ifo, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekg(0x200); // the title set's video attributes: the aspect code is bits 3-2
+    char attributes = 0;
+    file.get(attributes);
+    file.seekp(0x200);
+    file.put(static_cast<char>((attributes & ~0x0c) | 0x04));
+    file.close();
+
+    std::string movie = Folder(GetParam()) + "reserved.MP4";
+    job.SetDiscPath(disc);
+    job.SetAspect("16:9");
+    job.SetSize(320, 240);
+    job.SetOutputPath(movie);
+    ASSERT_EQ(job.BuildConvertArgs(), ENGINE_RESULT_DONE);
+    ActivePicture picture = measureActivePicture(movie);
+    ASSERT_TRUE(picture.ok) << picture.error;
+    EXPECT_NEAR(picture.displayShape() / GetParam().shape, 1.0, 0.03)
+        << picture.width << "x" << picture.height << " at " << picture.sampleAspect;
 }
 
 INSTANTIATE_TEST_SUITE_P(Titles, AspectRip, testing::ValuesIn(kTitles),
