@@ -23,8 +23,8 @@ const std::string kDisc = DRAVIK_TEST_MEDIA_DIR "/dvd/aspect-disc/";
 
 struct AspectTitle {
     const char* name;
-    int titleSet; // 0-based
-    double shape; // as displayed
+    int titleSet;         // 0-based
+    double shape;         // as displayed
     int permittedDisplay; // the tables' code: 1 pan-scan only, 2 letterbox only, 3 for 4:3
 };
 

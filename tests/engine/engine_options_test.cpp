@@ -4,6 +4,7 @@
 #include "tests/engine/engine_test_support.h"
 #include "tests/support/test_environment.h"
 
+#include <array>
 #include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -160,35 +161,37 @@ TEST(FrameSize, WithoutFixAspectOrWithItAfterTheSizeIsTakenAsGiven) {
 // "-aspect" gives the whole frame's display shape, before or after the size it fits; a band
 // set by hand after the fit keeps the fit as it was.
 TEST(FrameSize, AspectRatioFitsThePictureToTheFramesDisplayedShape) {
+    using Frame = std::array<int, 6>; // width, height, top, bottom, left, right
     struct Case {
         std::vector<std::string> args;
-        int width, height, top, bottom, left, right;
+        Frame frame;
         const char* printed;
     } cases[] = {
-        {{"-s", "640x360", "-fixaspect", "-s", "320x240"}, 320, 180, 30, 30, 0, 0,
+        {{"-s", "640x360", "-fixaspect", "-s", "320x240"},
+         {320, 180, 30, 30, 0, 0},
          "Frame width = 320 , Frame height = 180 ,pad top = 30 ,pad bottom = 30\n"},
-        {{"-s", "640x360", "-fixaspect", "-s", "320x240", "-aspect", "16:9"}, 320, 240, 0, 0, 0,
-         0, "Frame width = 320 , Frame height = 180 ,pad top = 30 ,pad bottom = 30\n"},
-        {{"-s", "640x360", "-fixaspect", "-aspect", "16:9", "-s", "320x240"}, 320, 240, 0, 0, 0,
-         0, ""},
-        {{"-s", "640x480", "-fixaspect", "-s", "320x240", "-aspect", "16:9"}, 240, 240, 0, 0, 40,
-         40, "Frame width = 240 , height = 240\n"},
-        {{"-s", "640x360", "-fixaspect", "-s", "320x240", "-padtop", "8", "-aspect", "16:9"}, 320,
-         180, 8, 30, 0, 0,
+        {{"-s", "640x360", "-fixaspect", "-s", "320x240", "-aspect", "16:9"},
+         {320, 240, 0, 0, 0, 0},
+         "Frame width = 320 , Frame height = 180 ,pad top = 30 ,pad bottom = 30\n"},
+        {{"-s", "640x360", "-fixaspect", "-aspect", "16:9", "-s", "320x240"},
+         {320, 240, 0, 0, 0, 0},
+         ""},
+        {{"-s", "640x480", "-fixaspect", "-s", "320x240", "-aspect", "16:9"},
+         {240, 240, 0, 0, 40, 40},
+         "Frame width = 240 , height = 240\n"},
+        {{"-s", "640x360", "-fixaspect", "-s", "320x240", "-padtop", "8", "-aspect", "16:9"},
+         {320, 180, 8, 30, 0, 0},
          "Frame width = 320 , Frame height = 180 ,pad top = 30 ,pad bottom = 30\n"},
     };
     for (const Case& c : cases) {
         CapturedMessages captured;
         ASSERT_EQ(parse_engine(c.args), 0);
         const engine::Settings& s = parsed_settings();
-        SCOPED_TRACE(c.args.back());
-        EXPECT_EQ(s.frame_width, c.width);
-        EXPECT_EQ(s.frame_height, c.height);
-        EXPECT_EQ(s.pad_top, c.top);
-        EXPECT_EQ(s.pad_bottom, c.bottom);
-        EXPECT_EQ(s.pad_left, c.left);
-        EXPECT_EQ(s.pad_right, c.right);
-        EXPECT_EQ(captured.errors(), c.printed);
+        EXPECT_EQ((Frame{s.frame_width, s.frame_height, s.pad_top, s.pad_bottom, s.pad_left,
+                         s.pad_right}),
+                  c.frame)
+            << c.args.back();
+        EXPECT_EQ(captured.errors(), c.printed) << c.args.back();
     }
 }
 

@@ -62,8 +62,9 @@ void ExpectShape(const std::string& path, double shape, double frameDisplay) {
     EXPECT_NEAR(picture.displayShape() / shape, 1.0, 0.03)
         << picture.width << "x" << picture.height << " at " << picture.sampleAspect;
     double pixel = picture.sampleAspect > 0 ? picture.sampleAspect : 1.0;
-    double display = frameDisplay > 0 ? frameDisplay
-                                      : static_cast<double>(picture.frameWidth) / picture.frameHeight;
+    double display = frameDisplay > 0
+                         ? frameDisplay
+                         : static_cast<double>(picture.frameWidth) / picture.frameHeight;
     EXPECT_NEAR(picture.frameWidth * pixel / picture.frameHeight / display, 1.0, 0.01);
 }
 

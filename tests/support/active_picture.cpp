@@ -40,8 +40,9 @@ void measure(const AVFrame* frame, ActivePicture& result) {
     result.top = top;
     result.width = right - left + 1;
     result.height = bottom - top + 1;
-    result.edgesWhite = whiteNear(frame, left, midY, 1, 0) && whiteNear(frame, right, midY, -1, 0) &&
-                        whiteNear(frame, midX, top, 0, 1) && whiteNear(frame, midX, bottom, 0, -1);
+    result.edgesWhite = whiteNear(frame, left, midY, 1, 0) &&
+                        whiteNear(frame, right, midY, -1, 0) && whiteNear(frame, midX, top, 0, 1) &&
+                        whiteNear(frame, midX, bottom, 0, -1);
 }
 
 } // namespace
