@@ -300,6 +300,7 @@ void CTitleDecoder::decodeVideo(const AVPacket* packet) {
             m_frameDuration = av_q2d(av_inv_q(m_video->framerate));
         m_width = frame->width;
         m_height = frame->height;
+        m_streamAspect = frame->sample_aspect_ratio;
         double time = frame->best_effort_timestamp == AV_NOPTS_VALUE
                           ? m_videoTimes.ContinueUnstamped(m_skipBefore, m_frameDuration)
                           : m_videoTimes.Continue(
@@ -394,7 +395,13 @@ bool CTitleDecoder::ReadFailed() const {
 }
 
 AVRational CTitleDecoder::SampleAspect() const {
-    AVRational display = m_title && m_title->wide ? AVRational{16, 9} : AVRational{4, 3};
+    bool wide = m_title && m_title->wide;
+    if (m_title && !m_title->aspectKnown && m_streamAspect.num > 0 && m_streamAspect.den > 0) {
+        // The sequence header's display shape; DVD-Video has only these two.
+        double shape = av_q2d(m_streamAspect) * m_width / m_height;
+        wide = shape > (4.0 / 3 + 16.0 / 9) / 2;
+    }
+    AVRational display = wide ? AVRational{16, 9} : AVRational{4, 3};
     AVRational sample{};
     av_reduce(&sample.num, &sample.den, static_cast<int64_t>(display.num) * m_height,
               static_cast<int64_t>(display.den) * m_width, 1 << 16);

@@ -113,6 +113,9 @@ void take_video_stream(AVStream* stream, AVCodecContext* decoder, Settings& s) {
                                                      : decoder->sample_aspect_ratio;
     s.frame_aspect_ratio =
         decoder->height ? static_cast<float>(av_q2d(sar) * decoder->width / decoder->height) : 0;
+    s.picture_sample_aspect = sar;
+    s.aspect_given = 0;
+    s.fit.width = 0;
     decoder->workaround_bugs = s.workaround_bugs;
     decoder->error_concealment = s.error_concealment;
     decoder->idct_algo = s.idct_algo;

@@ -131,6 +131,8 @@ bool CEngineJob::BuildThumbnailArgs(const std::string& thumbnailPath, int width,
         kThumbnailRates[m_frameRateIndex >= 0 && m_frameRateIndex < 5 ? m_frameRateIndex : 3]);
     m_arguments.AddOption("-an", "");
     m_arguments.AddOption("-vframes", "1");
+    // The thumbnail keeps the picture's shape: a wide title shows letterboxed.
+    m_arguments.AddOption("-fixaspect", "");
     m_arguments.AddOption("-s", format("%dX%d", width, height));
     m_arguments.AddOption("-f", "singlejpeg");
     m_arguments.AddOption(thumbnailPath, "");

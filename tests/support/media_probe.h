@@ -112,6 +112,23 @@ struct JpegSize {
 // error instead of a size.
 JpegSize readJpegSize(const std::string& path);
 
+// Where the picture lies in the first picture of a file's first video stream, for pictures
+// drawn with a white frame along their edges (mkmedia --border): the extent of what is not
+// black along the middle row and column.
+struct ActivePicture {
+    bool ok = false;
+    std::string error;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int left = 0, top = 0, width = 0, height = 0; // the picture, without the bands
+    bool edgesWhite = false;                      // all four edges show the white frame
+    double sampleAspect = 0;                      // the stream's stored pixel aspect, 0: none
+    // The picture's shape as displayed: width x pixel aspect (1 when none) / height.
+    double displayShape() const;
+};
+
+ActivePicture measureActivePicture(const std::string& path);
+
 // Text name of a kind, for test messages.
 const char* kindName(StreamKind kind);
 

@@ -29,6 +29,7 @@ cells, with a sine tone per audio stream. OUTPUT "-" writes to standard output.
   --languages L1,L2,...  language tag of each audio stream
   --audio-offset S       the audio starts S seconds after the picture; negative: before
   --first-index N        frame index drawn on the first picture (0)
+  --border N             a white frame N pixels wide along the picture's edges (0)
   --title TEXT           title tag of the file
   --subtitle-png         write one PNG subtitle picture (transparent, with the index of
                          --first-index in white cells near the bottom) instead of a clip
@@ -148,6 +149,8 @@ std::optional<ClipOptions> parseClipOptions(int argc, char** argv, std::string& 
             ok = parseNumber(value, o.audioOffset);
         else if (arg == "--first-index")
             ok = parseNumber(value, o.firstIndex) && o.firstIndex >= 0;
+        else if (arg == "--border")
+            ok = parseNumber(value, o.border) && o.border >= 0;
         else if (arg == "--title")
             o.title = value;
         else {

@@ -29,6 +29,7 @@ struct ClipOptions {
     std::vector<std::string> languages; // per audio stream
     double audioOffset = 0;             // seconds the audio starts after the picture (< 0: before)
     int firstIndex = 0;                 // index drawn on the first frame
+    int border = 0;                     // white pixels around the picture's edges
     std::string title;
     bool subtitlePicture = false; // write one PNG subtitle picture instead of a clip
 
