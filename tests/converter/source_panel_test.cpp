@@ -108,6 +108,10 @@ protected:
             messages.push_back(caption + ": " + text);
         });
         panel.SetShutdownService(&shutdown);
+        panel.SetQuestionSink([this](const std::string& text, const std::string& caption) {
+            questions.push_back(caption + ": " + text);
+            return answer;
+        });
         return dialog;
     }
 
@@ -148,6 +152,8 @@ protected:
     CIniReader reader;
     ProfileChooser chooser{reader, PrepareToolFolder(DRAVIK_BINARY_DIR "/share/pellox/app/")};
     Messages messages;
+    std::vector<std::string> questions;
+    bool answer = true; // to the Yes/No questions
 };
 
 TEST_F(SourcePanelTest, AddShowsTheSixColumnsAndTheStillAndRemoveAndRemoveAllEmptyTheList) {
@@ -397,15 +403,23 @@ TEST_F(SourcePanelTest, ShutdownAfterTheQueueOrTheRefusalMessage) {
     EXPECT_EQ(messages.back(), "Information:   Converting Finished  ");
 }
 
-TEST_F(SourcePanelTest, ClosingWhileConvertingStopsFirstAndClosesOnceTheQueueHasUnwound) {
+// Closing while converting asks first; No keeps converting, Yes stops and closes once the queue
+// has unwound.
+TEST_F(SourcePanelTest, ClosingWhileConvertingAsksThenStopsAndClosesOnceTheQueueHasUnwound) {
     UsePspConverter("--status 2 --interval 30 --wait-q");
     for (bool byWindowManager : {false, true}) {
         fs::remove(Record());
+        questions.clear();
         auto dialog = Open();
         dialog->Sources().AddFiles({Clip("mpeg4-aac.mp4"), Clip("h264-aac.mov")});
         bool stillOpen = false;
+        bool convertingAfterNo = false;
         QTimer::singleShot(0, [&] {
             QTimer::singleShot(300, [&] {
+                answer = false;
+                Click(*dialog, D::IDC_CLOSE);
+                convertingAfterNo = dialog->Sources().Converting();
+                answer = true;
                 if (byWindowManager)
                     dialog->close();
                 else
@@ -415,6 +429,9 @@ TEST_F(SourcePanelTest, ClosingWhileConvertingStopsFirstAndClosesOnceTheQueueHas
             Click(*dialog, D::IDC_START);
         });
         EXPECT_EQ(dialog->DoModal(), IDCANCEL);
+        EXPECT_TRUE(convertingAfterNo) << "No keeps converting";
+        EXPECT_EQ(questions, std::vector<std::string>(
+                                 2, "Information: Converting now, are you sure to cancel?"));
         EXPECT_TRUE(stillOpen) << "open until the queue has unwound";
         EXPECT_FALSE(dialog->Sources().Converting());
         EXPECT_FALSE(dialog->isVisible());
