@@ -170,9 +170,15 @@ CommandArgs BuildCustomCommand(CIniReader& reader, const std::string& toolDir,
 
 std::string LengthText(const SourceItem& item, double frameRate) {
     double length = item.endSeconds - std::trunc(item.beginSeconds);
-    if (frameRate > 0)
+    long long milliseconds = 0;
+    if (frameRate > 0) {
+        // Whole pictures; cut to the millisecond, so the converter, which counts pictures up
+        // to the length, takes no picture more.
         length = std::ceil(length * frameRate - 1e-6) / frameRate;
-    auto milliseconds = static_cast<long long>(std::ceil(length * 1000 - 1e-6));
+        milliseconds = static_cast<long long>(std::floor(length * 1000 + 1e-6));
+    } else {
+        milliseconds = static_cast<long long>(std::ceil(length * 1000 - 1e-6));
+    }
     std::string text = TimeText(static_cast<double>(milliseconds / 1000));
     if (milliseconds % 1000 != 0)
         text += FormatText(".%03lld", milliseconds % 1000);

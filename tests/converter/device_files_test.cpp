@@ -76,6 +76,10 @@ double Rate(const std::string& text) {
                : std::stod(text.substr(0, slash)) / std::stod(text.substr(slash + 1));
 }
 
+double PictureCount(const std::string& path) {
+    return static_cast<double>(testsupport::readFrameIndices(path, 100000).size());
+}
+
 int DeviceOfFile(int fileIndex) {
     return fileIndex <= kDevicePsp ? fileIndex : fileIndex <= 4 ? kDevice3gp : fileIndex - 2;
 }
@@ -131,6 +135,10 @@ const Source kSources[] = {
     {"h264-1080p.mp4", 25},
 };
 
+void PrintTo(const Profile& profile, std::ostream* out) {
+    *out << profile.name;
+}
+
 class DeviceFiles : public testing::TestWithParam<Profile>, public SessionFixture {
 protected:
     DeviceFiles() {
@@ -181,7 +189,7 @@ TEST_P(DeviceFiles, EveryOutputIsOneTheDevicePlays) {
         EXPECT_EQ(video->pixelFormat, "yuv420p");
         if (codec == "libx264") {
             bool ipod = p.device == kDeviceIpod;
-            EXPECT_EQ(video->profile, ipod ? 66 : 77);
+            EXPECT_EQ(video->profile & 0xFF, ipod ? 66 : 77); // constrained or not
             EXPECT_LE(video->level, ipod ? 13 : 30);
         }
         int levelKbps = LevelKbps(codec, std::atoi(Option(p.command, "-vlevel").c_str()));
@@ -191,8 +199,15 @@ TEST_P(DeviceFiles, EveryOutputIsOneTheDevicePlays) {
         if (bounds.soundRequired) {
             EXPECT_NE(info.stream(StreamKind::Audio), nullptr) << "a sound track";
         }
-        double length = item.endSeconds - item.beginSeconds;
-        EXPECT_NEAR(video->duration, length, 1.0 / video->frameRate + 1e-3);
+        // No picture beyond the range, none missing within it (or within the source's
+        // pictures, where the range reaches past them): one picture either way at most.
+        double frame = 1.0 / video->frameRate + 1e-3;
+        double range = std::ceil((item.endSeconds - item.beginSeconds) * source.rate - 1e-6) /
+                       source.rate; // to the end of the picture it ends in
+        double sourceLength = PictureCount(item.sourcePath) / source.rate;
+        double length = PictureCount(output) / video->frameRate;
+        EXPECT_LE(length, range + frame);
+        EXPECT_GE(length, std::min(range, sourceLength) - frame);
     }
 }
 
