@@ -171,10 +171,6 @@ TEST_P(DeviceFiles, EveryOutputIsOneTheDevicePlays) {
         const SourceItem& item = Convert(source.clip);
         ASSERT_EQ(item.finished, 1) << item.failureReason;
         std::string output = session.outputDir + OutputText(item, p.device, p.type3gp, p.position);
-        if (p.device == kDevicePmp) {
-            EXPECT_GT(fs::file_size(output), 0u); // its own format; the muxer needs the sound
-            continue;
-        }
         MediaInfo info = testsupport::probeMedia(output);
         ASSERT_TRUE(info.ok) << info.error;
         const StreamInfo* video = info.stream(StreamKind::Video);
