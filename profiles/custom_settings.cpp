@@ -7,7 +7,7 @@ namespace {
 // Baseline Profile at level 1.3 for the small players, its rate kept within that level.
 constexpr SettingChoice kVideoTypes[] = {
     {"MPEG4", "-vcodec mpeg4 -vprofile 0 -vlevel 4"},
-    {"AVC", "-vcodec libx264 -vprofile 66 -coder 0 -vlevel 13 -maxrate 768 -bufsize 24 -g 250"},
+    {"AVC", "-vcodec libx264 -vprofile 66 -coder 0 -vlevel 13 -maxrate 768 -bufsize 244 -g 250"},
 };
 
 constexpr SettingChoice kVideoSizes[] = {

@@ -82,6 +82,16 @@ void Insert(CommandArgs& command, std::initializer_list<std::string> words) {
     command.insert(command.end() - 1, words);
 }
 
+// Lowers the option's value to `most`; adds it with that value when `add` and it is missing.
+void LowerOrAdd(CommandArgs& command, std::size_t options, const char* option, int most, bool add) {
+    if (std::size_t at = Find(command, options, option)) {
+        if (std::atof(command[at + 1].c_str()) > most)
+            command[at + 1] = std::to_string(most);
+    } else if (add) {
+        Insert(command, {option, std::to_string(most)});
+    }
+}
+
 void LimitFrameRate(CommandArgs& command, std::size_t options, const DeviceLimits& limits,
                     const SourceFacts& source) {
     std::size_t rate = Find(command, options, "-r");
@@ -95,22 +105,19 @@ void LimitFrameRate(CommandArgs& command, std::size_t options, const DeviceLimit
 }
 
 // The level's bitrate is kept over any second: the rate ceiling is the level's, with a buffer of
-// at most a quarter second of it, and the target rate no higher.
+// at most a quarter second of it, and the target rate no higher. A command's own ceiling and
+// buffer stay where they are lower.
 void LimitBitrate(CommandArgs& command, std::size_t options, const std::string& codec) {
-    if (Find(command, options, "-maxrate"))
-        return;
     std::size_t level = Find(command, options, "-vlevel");
     const VideoLevel* found =
         FindVideoLevel(codec, level ? std::atoi(command[level + 1].c_str()) : -1);
     if (!found)
         return;
-    if (std::size_t rate = Find(command, options, "-b");
-        rate && std::atof(command[rate + 1].c_str()) > found->maxKbps)
-        command[rate + 1] = std::to_string(found->maxKbps);
     int bufferKbit = std::min(found->bufferKbit, found->maxKbps / 4);
     int bufferKBytes = (bufferKbit + 7) / 8; // "-bufsize" counts kilobytes
-    Insert(command,
-           {"-maxrate", std::to_string(found->maxKbps), "-bufsize", std::to_string(bufferKBytes)});
+    LowerOrAdd(command, options, "-b", found->maxKbps, false);
+    LowerOrAdd(command, options, "-maxrate", found->maxKbps, true);
+    LowerOrAdd(command, options, "-bufsize", bufferKBytes, true);
 }
 
 } // namespace

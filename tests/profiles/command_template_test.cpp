@@ -177,7 +177,7 @@ TEST_F(Expansion, CustomCommandCarriesOptionNamesAndSettings) {
                     "-maxrate",
                     "768",
                     "-bufsize",
-                    "24",
+                    "244",
                     "-g",
                     "250",
                     "-s",
