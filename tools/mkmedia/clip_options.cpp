@@ -121,7 +121,7 @@ std::optional<ClipOptions> parseClipOptions(int argc, char** argv, std::string& 
         else if (arg == "--acodec")
             o.audioCodec = value;
         else if (arg == "--pix-fmt")
-            o.pixelFormat = value;
+            o.pixFmt = value;
         else if (arg == "--size")
             ok = parseSize(value, o.width, o.height);
         else if (arg == "--rate")
