@@ -123,7 +123,9 @@ bool ProgressParser::ParseTime(double seconds, int64_t elapsedMs, int64_t nowMs,
         return false;
     if (elapsedMs > 0)
         item.framesPerSecond = seconds * 1000.0 / elapsedMs;
-    double length = item.endSeconds - item.beginSeconds;
+    // The converter starts at the whole second of the range's start and runs to its end.
+    double length =
+        item.endSeconds > item.beginSeconds ? item.endSeconds - std::trunc(item.beginSeconds) : 0;
     bool done = length > 0 && seconds >= length;
     bool stalled = nowMs - m_lastAdvanceMs >= kStallMs;
     return done || stalled;

@@ -122,6 +122,12 @@ TEST(ProgressParser, CustomDeviceStopsAtTheEndOrAfterALongStall) {
     ProgressParser atEnd(kDeviceIpod);
     EXPECT_FALSE(Parse(atEnd, {"size=  1kB time=0.0 b\r", "size=  1kB time=59.9 b\r"}, item));
     EXPECT_TRUE(Parse(atEnd, {"size=  1kB time=60.0 b\r"}, item));
+    // From 10.5 s the converter starts at 10 s: its time ends at 80 s, not 79.5 s.
+    item.beginSeconds = 10.5;
+    ProgressParser fromWholeSecond(kDeviceIpod);
+    EXPECT_FALSE(Parse(fromWholeSecond, {"size=  1kB time=79.9 b\r"}, item));
+    EXPECT_TRUE(Parse(fromWholeSecond, {"size=  1kB time=80.0 b\r"}, item));
+    item.beginSeconds = 30;
 
     // The sentinel before the first packet is no position: it neither ends nor stalls the run.
     ProgressParser first(kDeviceIpod);
