@@ -353,6 +353,27 @@ TEST_F(ConversionQueueTest, SourceInTheOutputFolderGetsTheNextFreeNameLikeAnyCla
     EXPECT_EQ(fs::file_size(Out("clip.mpg")), 1u) << "the source stays as it was";
 }
 
+// A range whose Begin Time is its End Time would convert nothing (or, left to the converter, the
+// whole file): Start refuses it and says which file; nothing runs and the rows stay. A source
+// whose length could not be read (0 .. 0) is converted whole.
+TEST_F(ConversionQueueTest, StartRefusesAnEmptyRange) {
+    host.choices.device = kDeviceXbox;
+    WriteProfile("Xbox_Profile.ini", {Step("$TITLE", "--create \"$OUTPUT_DIR$OUTPUT_FILE.mpg\"")});
+    AddItem("empty");
+    session.items[1].beginSeconds = session.items[1].endSeconds = 5;
+    queue.ConvertQueue();
+    EXPECT_TRUE(RecordedRuns(Record()).empty());
+    EXPECT_TRUE(host.convertingChanges.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].starts_with("Error: The range of empty.avi is empty"))
+        << host.messages[0];
+    EXPECT_EQ(session.items.size(), 2u);
+
+    session.items[1].beginSeconds = session.items[1].endSeconds = 0;
+    queue.ConvertQueue();
+    EXPECT_EQ(RunLabels(), (Labels{"clip", "empty"}));
+}
+
 TEST_F(ConversionQueueTest, StartNeedsATickedItemAndAnOutputFolder) {
     session.items[0].checked = false;
     queue.ConvertQueue();
