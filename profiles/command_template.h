@@ -44,7 +44,8 @@ CommandArgs BuildCustomCommand(CIniReader& reader, const std::string& toolDir,
 
 // The length that reaches the range's end from its start as $START writes it (whole seconds),
 // rounded up to a whole picture at `frameRate` (when known; then cut to the millisecond within
-// that picture), else up to the millisecond: never shorter than the range. "HH:MM:SS", with ".mmm" when it is not a whole second.
+// that picture), else up to the millisecond: never shorter than the range. "HH:MM:SS", with
+// ".mmm" when it is not a whole second.
 std::string LengthText(const SourceItem& item, double frameRate);
 
 // True when the item's range has a length (a source whose length could not be read has none).
