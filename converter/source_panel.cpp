@@ -13,11 +13,16 @@
 #include "skin/range_slider.h"
 #include "skin/skin_button.h"
 
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QUrl>
 
 namespace {
@@ -29,6 +34,7 @@ constexpr double kNewSourceStillSeconds = 1.0; // a new file shows this picture
 constexpr int kSoundTailMs = 200;              // what the device holds beyond its queue
 constexpr ColorRef kBarColour = RGB(154, 30, 28);
 constexpr QRect kVideoRect{17, 60, 346, 188};
+constexpr const char* kCloseWhileConvertingQuestion = "Converting now, are you sure to cancel?";
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
@@ -323,12 +329,17 @@ bool CSourcePanel::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick:
             if (Converting())
                 return true;
-            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
-                return OnOtherButton(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (auto* mouse = static_cast<QMouseEvent*>(event); mouse->button() != Qt::LeftButton)
+                return OnOtherButton(mouse->position().toPoint(), mouse->globalPosition().toPoint(),
+                                     mouse->button());
             // The list highlights the row it was clicked on; the selection decides.
             watched->event(event);
             m_listCtrl->SetSelectedRow(m_list.Selected());
             return true;
+        case QEvent::ToolTip: {
+            auto* help = static_cast<QHelpEvent*>(event);
+            return OnToolTip(help->pos(), help->globalPos());
+        }
         default:
             return false;
         }
@@ -338,11 +349,35 @@ bool CSourcePanel::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-// A right click selects the row under it as a left click does; it ticks nothing.
-bool CSourcePanel::OnOtherButton(QPoint at) {
+// A right click selects the row under it as a left click does; it ticks nothing. On a row that
+// failed it offers the whole reason to copy.
+bool CSourcePanel::OnOtherButton(QPoint at, QPoint global, Qt::MouseButton button) {
     const int row = m_listCtrl->RowAt(at);
     if (row >= 0 && row != m_list.Selected() && m_list.Select(row))
         ShowSelection();
+    if (button != Qt::RightButton || row < 0 || row >= m_list.Count())
+        return true;
+    const std::string reason = FailureReasonOf(m_list.At(row));
+    if (reason.empty())
+        return true;
+    auto* menu = new QMenu(m_listCtrl);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction("Copy reason",
+                    [reason] { QGuiApplication::clipboard()->setText(Text(reason)); });
+    menu->popup(global);
+    return true;
+}
+
+// The Progress column cuts a long reason off; its tooltip shows it whole.
+bool CSourcePanel::OnToolTip(QPoint at, QPoint global) {
+    const CellHit hit = m_listCtrl->HitTest(at);
+    const std::string reason = hit.row >= 0 && hit.row < m_list.Count()
+                                   ? FailureReasonOf(m_list.At(hit.row))
+                                   : std::string();
+    if (reason.empty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(global, Text(reason), m_listCtrl);
     return true;
 }
 
@@ -473,9 +508,33 @@ bool CSourcePanel::OnCloseRequest() {
     StopPreview();
     if (!Converting())
         return false; // the window closes as usual
+    if (m_closeRequested || !AskYesNo(kCloseWhileConvertingQuestion, "Information"))
+        return true; // converting goes on
     m_closeRequested = true;
     m_queue.StopConversion();
     return true;
+}
+
+bool CSourcePanel::AskYesNo(const std::string& text, const std::string& caption) {
+    if (m_questions)
+        return m_questions(text, caption);
+    return ShowMessageBox(Text(text), Text(caption), MB_YESNO | MB_ICONINFORMATION) == IDYES;
+}
+
+// The caption says which of the ticked files is being converted, and its row is in view.
+void CSourcePanel::ShowQueuePosition(int index, int number, int count) {
+    if (index < 0) {
+        if (!m_caption.isEmpty())
+            m_dialog.setWindowTitle(m_caption);
+        m_caption.clear();
+        return;
+    }
+    if (m_caption.isEmpty())
+        m_caption = m_dialog.windowTitle();
+    m_dialog.setWindowTitle(
+        QString("%1 - converting %2 of %3").arg(m_caption).arg(number).arg(count));
+    m_listCtrl->EnsureVisible(index);
+    m_listCtrl->UpdateBars();
 }
 
 void CSourcePanel::SetConverting(bool converting) {

@@ -52,6 +52,9 @@ public:
     void SetToolFolders(std::string toolDir, std::vector<std::string> programFolders);
     // Messages go to the skinned message box unless a sink is set (tests).
     void SetMessageSink(MessageSink sink) { m_messages = std::move(sink); }
+    // Answers the Yes/No questions in place of the message box; true for Yes.
+    using QuestionSink = std::function<bool(const std::string& text, const std::string& caption)>;
+    void SetQuestionSink(QuestionSink sink) { m_questions = std::move(sink); }
     // Told when a conversion starts and ends, so the rest of the window ignores its input.
     void SetConvertingListener(std::function<void(bool)> listener) {
         m_convertingListener = std::move(listener);
@@ -87,6 +90,7 @@ public:
     bool ShutdownTicked() const override;
     void ShutdownComputer() override;
     void StopPreview() override;
+    void ShowQueuePosition(int index, int number, int count) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -105,7 +109,9 @@ private:
     void OnCellClick(const CellHit& hit);
     void OnRangeChanged(int part, bool dragEnded);
     bool OnListKey(int qtKey);
-    bool OnOtherButton(QPoint at);
+    bool OnOtherButton(QPoint at, QPoint global, Qt::MouseButton button);
+    bool OnToolTip(QPoint at, QPoint global);
+    bool AskYesNo(const std::string& text, const std::string& caption);
     bool OnDrop(QEvent* event);
 
     // Makes the list's selected item current: slider, the still at `stillAt` seconds (the
@@ -126,6 +132,8 @@ private:
     ChoicesSource m_choices;
     FolderSource m_outputDir;
     MessageSink m_messages;
+    QuestionSink m_questions;
+    QString m_caption; // the window's own caption, while it shows the queue's position
     std::function<void(bool)> m_convertingListener;
     IShutdownService* m_shutdownService = nullptr;
     std::unique_ptr<IShutdownService> m_systemShutdown;

@@ -127,6 +127,7 @@ struct Settings {
     int audio_stream_copy = 0;
     unsigned audio_codec_tag = 0;
     int audio_volume = 100;
+    int silent_audio = 0; // an output whose inputs have no sound gets a silent track
 
     // Grab
     std::string video_device, audio_device, grab_device;

@@ -32,4 +32,7 @@ public:
     virtual void ShutdownComputer() = 0;
     // Stops a preview playing in the video control before a conversion starts.
     virtual void StopPreview() {}
+    // The item at `index` starts, the `number`-th of `count` ticked; index -1 when the queue
+    // has ended.
+    virtual void ShowQueuePosition(int /*index*/, int /*number*/, int /*count*/) {}
 };

@@ -20,9 +20,14 @@
 #include "tests/support/test_environment.h"
 #include "tools/mkmedia/frame_pattern.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QHelpEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
@@ -109,6 +114,10 @@ protected:
             messages.push_back(caption + ": " + text);
         });
         panel.SetShutdownService(&shutdown);
+        panel.SetQuestionSink([this](const std::string& text, const std::string& caption) {
+            questions.push_back(caption + ": " + text);
+            return answer;
+        });
         return dialog;
     }
 
@@ -149,6 +158,8 @@ protected:
     CIniReader reader;
     ProfileChooser chooser{reader, PrepareToolFolder(DRAVIK_BINARY_DIR "/share/pellox/app/")};
     Messages messages;
+    std::vector<std::string> questions;
+    bool answer = true; // to the Yes/No questions
 };
 
 TEST_F(SourcePanelTest, AddShowsTheSixColumnsAndTheStillAndRemoveAndRemoveAllEmptyTheList) {
@@ -351,6 +362,7 @@ TEST_F(SourcePanelTest, WhileConvertingEveryInputIsIgnoredButTheCellsUpdate) {
     const std::vector<SourceItem> before = dialog->Sources().Session().items;
     bool checked = false;
     std::string progress;
+    QString caption;
     QTimer::singleShot(400, [&] {
         checked = true;
         EXPECT_TRUE(dialog->Sources().Converting());
@@ -378,10 +390,13 @@ TEST_F(SourcePanelTest, WhileConvertingEveryInputIsIgnoredButTheCellsUpdate) {
         EXPECT_EQ(items[1].endSeconds, before[1].endSeconds);
         EXPECT_FALSE(dialog->Sources().Preview().Playing());
         progress = Cell(*dialog, 0, kProgressColumn);
+        caption = dialog->windowTitle();
         Click(*dialog, D::IDC_STOP);
     });
     Click(*dialog, D::IDC_START);
     EXPECT_TRUE(checked);
+    EXPECT_EQ(caption, "Ostrova - converting 1 of 2");
+    EXPECT_EQ(dialog->windowTitle(), "Ostrova");
     EXPECT_TRUE(progress.starts_with("00:00:03")) << progress;
     EXPECT_EQ(Cell(*dialog, 0, kProgressColumn), "Canceled");
     EXPECT_FALSE(dialog->Sources().Converting());
@@ -411,15 +426,23 @@ TEST_F(SourcePanelTest, ShutdownAfterTheQueueOrTheRefusalMessage) {
     EXPECT_EQ(messages.back(), "Information:   Converting Finished  ");
 }
 
-TEST_F(SourcePanelTest, ClosingWhileConvertingStopsFirstAndClosesOnceTheQueueHasUnwound) {
+// Closing while converting asks first; No keeps converting, Yes stops and closes once the queue
+// has unwound.
+TEST_F(SourcePanelTest, ClosingWhileConvertingAsksThenStopsAndClosesOnceTheQueueHasUnwound) {
     UsePspConverter("--status 2 --interval 30 --wait-q");
     for (bool byWindowManager : {false, true}) {
         fs::remove(Record());
+        questions.clear();
         auto dialog = Open();
         dialog->Sources().AddFiles({Clip("mpeg4-aac.mp4"), Clip("h264-aac.mov")});
         bool stillOpen = false;
+        bool convertingAfterNo = false;
         QTimer::singleShot(0, [&] {
             QTimer::singleShot(300, [&] {
+                answer = false;
+                Click(*dialog, D::IDC_CLOSE);
+                convertingAfterNo = dialog->Sources().Converting();
+                answer = true;
                 if (byWindowManager)
                     dialog->close();
                 else
@@ -429,6 +452,9 @@ TEST_F(SourcePanelTest, ClosingWhileConvertingStopsFirstAndClosesOnceTheQueueHas
             Click(*dialog, D::IDC_START);
         });
         EXPECT_EQ(dialog->DoModal(), IDCANCEL);
+        EXPECT_TRUE(convertingAfterNo) << "No keeps converting";
+        EXPECT_EQ(questions, std::vector<std::string>(
+                                 2, "Information: Converting now, are you sure to cancel?"));
         EXPECT_TRUE(stillOpen) << "open until the queue has unwound";
         EXPECT_FALSE(dialog->Sources().Converting());
         EXPECT_FALSE(dialog->isVisible());
@@ -438,6 +464,31 @@ TEST_F(SourcePanelTest, ClosingWhileConvertingStopsFirstAndClosesOnceTheQueueHas
         EXPECT_EQ(runs[2], std::vector<std::string>{"q"}) << "the converter was told to stop";
         EXPECT_TRUE(messages.empty()) << messages.front();
     }
+}
+
+// The Progress column cuts a long reason off: its tooltip shows it whole, and the row's menu
+// copies it.
+TEST_F(SourcePanelTest, AFailedRowShowsItsWholeReasonInATooltipAndCopiesIt) {
+    const std::string reason(120, 'r');
+    UsePspConverter("--say \"A>" + reason + "\" --exit 1");
+    auto dialog = Open();
+    dialog->Sources().AddFiles({Clip("mpeg4-aac.mp4")});
+    Click(*dialog, D::IDC_START);
+    CCellListCtrl* list = List(*dialog);
+    ASSERT_TRUE(Cell(*dialog, 0, kProgressColumn).starts_with("Failed: "));
+    const QPoint at = list->GetCellRect(0, kProgressColumn).center();
+    QHelpEvent help(QEvent::ToolTip, at, list->mapToGlobal(at));
+    QApplication::sendEvent(list, &help);
+    EXPECT_TRUE(QToolTip::text().endsWith(QString::fromStdString(reason)))
+        << QToolTip::text().toStdString();
+
+    QTest::mouseClick(list, Qt::RightButton, {}, at);
+    auto* menu = list->findChild<QMenu*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->actions().size(), 1);
+    EXPECT_EQ(menu->actions()[0]->text(), "Copy reason");
+    menu->actions()[0]->trigger();
+    EXPECT_TRUE(QGuiApplication::clipboard()->text().endsWith(QString::fromStdString(reason)));
 }
 
 TEST_F(SourcePanelTest, Adding200FilesTakesUnderFiveSeconds) {

@@ -400,6 +400,50 @@ TEST(Audio, AmrNbTakesOnly8000HzMono) {
     }
 }
 
+// A movie that must carry sound gets a silent track as long as its pictures when the input has
+// none, whole or cut; with -an, or an input with sound, nothing changes.
+TEST(Streams, SilentAudioFillsAMovieWithoutSound) {
+    struct Case {
+        std::vector<std::string> args;
+        double seconds; // of the pictures; 0: no sound track expected
+    } cases[] = {
+        {{"-i", clip("no-audio.mpg"), "-f", "psp", "-acodec", "aac", "-ar", "24000", "-ac", "2",
+          "-silentaudio", output("silent.mp4")},
+         2.0},
+        {{"-i", clip("no-audio.mpg"), "-t", "1.5", "-f", "avi", "-acodec", "libmp3lame",
+          "-silentaudio", output("silent.avi")},
+         1.5},
+        {{"-i", clip("no-audio.mpg"), "-an", "-silentaudio", output("none.avi")}, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(run_engine(c.args), ENGINE_RESULT_DONE) << c.args.back();
+        MediaInfo info = probeMedia(c.args.back());
+        ASSERT_TRUE(info.ok) << info.error;
+        const StreamInfo* audio = info.stream(StreamKind::Audio);
+        if (c.seconds == 0) {
+            EXPECT_EQ(audio, nullptr);
+            continue;
+        }
+        ASSERT_NE(audio, nullptr) << c.args.back();
+        EXPECT_NEAR(audio->duration, c.seconds, 0.1) << c.args.back();
+        EXPECT_LT(estimateTone(c.args.back()).rms, 0.001) << "silence";
+        EXPECT_NEAR(info.stream(StreamKind::Video)->duration, c.seconds, 0.1);
+    }
+}
+
+// The players of H.264 and MPEG-4 take 4:2:0 pictures only, whatever the source's chroma.
+TEST(PictureWork, H264AndMpeg4AreCodedAs420) {
+    for (const char* codec : {"libx264", "mpeg4"}) {
+        std::string out = output(std::string("mjpeg422-") + codec + ".mp4");
+        ASSERT_EQ(run_engine({"-i", clip("mjpeg-422.mov"), "-vcodec", codec, "-vprofile",
+                              codec == std::string("libx264") ? "66" : "0", out}),
+                  ENGINE_RESULT_DONE);
+        MediaInfo info = probeMedia(out);
+        ASSERT_TRUE(info.ok) << info.error;
+        EXPECT_EQ(info.stream(StreamKind::Video)->pixelFormat, "yuv420p") << codec;
+    }
+}
+
 TEST(Streams, CopyMapsAndSecondInput) {
     std::string out = output("copy.avi");
     CapturedMessages captured;

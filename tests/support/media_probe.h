@@ -24,13 +24,17 @@ struct StreamInfo {
     int width = 0;
     int height = 0;
     double frameRate = 0;    // frames per second (average, else the stream's base rate)
+    std::string pixelFormat; // the coded pictures' format ("yuv420p" ...), empty when unknown
+    int profile = -99;       // the codec's profile and level as the stream states them,
+    int level = -99;         // -99 when unknown
     double sampleAspect = 0; // pixel aspect ratio, 0 when unknown
     int sampleRate = 0;
     int channels = 0;
     double startTime = 0;   // seconds, first timestamp read
     double duration = 0;    // seconds, from the first timestamp to the end of the last packet
     int64_t frameCount = 0; // packets read by demuxing the whole file (pictures for video)
-    std::string language;   // "language" tag, empty when absent
+    int64_t peakBitsPerSecond = 0; // the most packet bits within any one second of decoding
+    std::string language;          // "language" tag, empty when absent
     std::map<std::string, std::string> metadata;
 };
 

@@ -16,6 +16,7 @@ cells, with a sine tone per audio stream. OUTPUT "-" writes to standard output.
   --acodec NAME          audio encoder (mp2, ac3, aac, libmp3lame, wmav2, real_144, ...)
                          or "none"; default: the muxer's
   --size WxH             picture size (320x240)
+  --pix-fmt NAME         the coded pictures' pixel format (yuvj422p ...; default 4:2:0)
   --rate R               frame rate, e.g. 25 or 30000/1001 (25)
   --aspect W:H           display aspect ratio (square pixels)
   --duration S           seconds of each stream (2)
@@ -120,6 +121,8 @@ std::optional<ClipOptions> parseClipOptions(int argc, char** argv, std::string& 
             o.videoCodec = value;
         else if (arg == "--acodec")
             o.audioCodec = value;
+        else if (arg == "--pix-fmt")
+            o.pixFmt = value;
         else if (arg == "--size")
             ok = parseSize(value, o.width, o.height);
         else if (arg == "--rate")

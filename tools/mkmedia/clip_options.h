@@ -14,6 +14,7 @@ struct ClipOptions {
     std::string format;     // muxer name; empty: guessed from the output's name
     std::string videoCodec; // encoder name; empty: the muxer's default; "none": no video
     std::string audioCodec; // encoder name; empty: the muxer's default; "none": no audio
+    std::string pixFmt;     // empty: the encoder's 4:2:0 format, or its first
     int width = 320;
     int height = 240;
     AVRational frameRate{25, 1};

@@ -93,7 +93,10 @@ void VideoTrack::setUpEncoder(const ClipOptions& options) {
     c->height = options.height;
     c->framerate = options.frameRate;
     c->time_base = av_inv_q(options.frameRate);
-    c->pix_fmt = encoderPixelFormat(encoder_.codec());
+    c->pix_fmt = options.pixFmt.empty() ? encoderPixelFormat(encoder_.codec())
+                                        : av_get_pix_fmt(options.pixFmt.c_str());
+    if (c->pix_fmt == AV_PIX_FMT_NONE)
+        throw MediaError("unknown pixel format " + options.pixFmt);
     c->gop_size = options.gopSize;
     if (options.videoBitrate > 0) {
         c->bit_rate = options.videoBitrate;
