@@ -1,6 +1,6 @@
 #include "converter/source_panel.h"
 
-#include "converter/converter_dlg.h"
+#include "converter/converter_ids.h"
 #include "converter/device_bar.h"
 #include "converter/source_cells.h"
 #include "converter/video_view.h"
@@ -27,11 +27,10 @@
 
 namespace {
 
-using D = CConverterDlg;
+using D = ConverterIds;
 
 constexpr int kRedrawIntervalMs = 250;
 constexpr double kNewSourceStillSeconds = 1.0; // a new file shows this picture
-constexpr int kSoundTailMs = 200;              // what the device holds beyond its queue
 constexpr ColorRef kBarColour = RGB(154, 30, 28);
 constexpr QRect kVideoRect{17, 60, 346, 188};
 constexpr const char* kCloseWhileConvertingQuestion = "Converting now, are you sure to cancel?";
@@ -84,7 +83,8 @@ CSourcePanel::CSourcePanel(CWnd& dialog, ChoicesSource choices, FolderSource out
     : m_dialog(dialog), m_choices(std::move(choices)), m_outputDir(std::move(outputDir)),
       m_session(*this, {}),
       m_list(m_session, [this](const std::string& path) { return ProbeWith(m_video, path); }),
-      m_queue(m_session), m_firstPass(m_session), m_preview(m_video),
+      m_queue(m_session), m_firstPass(m_session),
+      m_preview(m_video, static_cast<IPreviewWaker&>(*this), m_sound),
       m_rangeMessage(RegisterWindowMessage(CRangeSlider::kRangeChangedMessage)) {
     m_queue.SetFirstPass([this](int index) { m_firstPass.Run(index); });
     m_video.SetListener(this);
@@ -96,10 +96,8 @@ CSourcePanel::CSourcePanel(CWnd& dialog, ChoicesSource choices, FolderSource out
     m_redrawTimer.setSingleShot(true);
     m_redrawTimer.setInterval(kRedrawIntervalMs);
     connect(&m_redrawTimer, &QTimer::timeout, this, [this] { FlushRedraws(); });
-    m_playTimer.setSingleShot(true);
-    connect(&m_playTimer, &QTimer::timeout, this, [this] { SchedulePlay(m_video.PlayStep()); });
-    m_soundTimer.setSingleShot(true);
-    connect(&m_soundTimer, &QTimer::timeout, this, [this] { m_sound.Close(); });
+    m_wakeTimer.setSingleShot(true);
+    connect(&m_wakeTimer, &QTimer::timeout, this, [this] { m_preview.Turn(); });
 }
 
 CSourcePanel::~CSourcePanel() {
@@ -121,7 +119,7 @@ void CSourcePanel::Prepare() {
     m_view->setGeometry(kVideoRect);
     m_view->hide();
     m_video.SetPictureSink(m_view, kVideoRect.width(), kVideoRect.height());
-    m_video.SetSoundSink(this);
+    m_video.SetSoundSink(&m_preview);
 
     m_dialog.setAcceptDrops(true);
     m_dialog.installEventFilter(this);
@@ -244,7 +242,6 @@ void CSourcePanel::ItemCountChanged() {
 }
 
 void CSourcePanel::ShowEmptyList() {
-    HaltPlayback();
     m_preview.Reset();
     m_view->Clear();
     m_listCtrl->SetSelectedRow(-1);
@@ -264,7 +261,6 @@ void CSourcePanel::ShowSelection(std::optional<double> stillAt) {
     m_slider->SetBounds(0, duration);
     m_slider->SetSelection(item->beginSeconds, item->endSeconds);
     m_movingSlider = false;
-    HaltPlayback();
     m_view->show();
     if (QWidget* logo = m_dialog.GetDlgItem(D::IDC_LOGO))
         logo->hide();
@@ -421,68 +417,36 @@ void CSourcePanel::OnRangeChanged(int part, bool dragEnded) {
     const int row = m_list.Selected();
     m_listCtrl->InvalidateCells(row, row, kBeginColumn);
     m_listCtrl->InvalidateCells(row, row, kEndColumn);
-    if (previewAt) {
-        HaltPlayback();
+    if (previewAt)
         m_preview.LoadStill(m_list.SelectedItem()->sourcePath, *previewAt);
-    }
 }
 
 // The preview
 
 void CSourcePanel::OnPreview() {
-    const SourceItem* item = m_list.SelectedItem();
-    if (!item || m_preview.Busy())
-        return;
-    HaltPlayback();
-    m_preview.Play(*item);
-    if (m_preview.Playing())
-        SchedulePlay(0);
+    if (const SourceItem* item = m_list.SelectedItem())
+        m_preview.Play(*item);
 }
 
 void CSourcePanel::OnStopPreview() {
-    if (!m_list.SelectedItem())
-        return;
-    HaltPlayback();
-    m_preview.Pause();
+    if (m_list.SelectedItem())
+        m_preview.Pause();
 }
 
 void CSourcePanel::OnClipStarted(double) {
     m_preview.OnClipStarted();
 }
 
-// After the clip's last picture its queued sound plays out before the device is let go.
-void CSourcePanel::SchedulePlay(int delayMs) {
-    if (!m_preview.Playing())
-        return;
-    if (delayMs >= 0)
-        m_playTimer.start(delayMs);
-    else
-        m_soundTimer.start(m_sound.QueuedMilliseconds() + kSoundTailMs);
-}
-
 void CSourcePanel::StopPreview() {
-    HaltPlayback();
     m_preview.Reset();
 }
 
-// An open device keeps its thread playing silence: it is closed whenever nothing plays.
-void CSourcePanel::HaltPlayback() {
-    m_playTimer.stop();
-    m_soundTimer.stop();
-    m_sound.Close();
-    m_soundRefused = false;
+void CSourcePanel::WakeAfter(int milliseconds) {
+    m_wakeTimer.start(milliseconds);
 }
 
-void CSourcePanel::OnSound(const int16_t* samples, int frames) {
-    // Without a sound device the preview shows its pictures alone, and the device is not
-    // asked again for every picture: the next playback tries once more.
-    if (!m_sound.IsOpen()) {
-        if (m_soundRefused || !m_sound.Open(kSampleRate, kChannels)) {
-            m_soundRefused = true;
-            return;
-        }
-    }
-    m_sound.Queue(samples, static_cast<size_t>(frames) * kChannels);
+void CSourcePanel::CancelWake() {
+    m_wakeTimer.stop();
 }
 
 // Start and Stop

@@ -5,7 +5,8 @@
 #include "converter/source_list.h"
 #include "converter/source_preview.h"
 #include "converter/video_edit/video_edit.h"
-#include "platform/sound_output.h"
+#include "platform/preview/preview_waker.h"
+#include "platform/preview/stereo_sound.h"
 #include "platform/ui/message.h"
 #include "runner/conversion_host.h"
 #include "runner/conversion_session.h"
@@ -35,7 +36,7 @@ struct CellHit;
 class CSourcePanel : public QObject,
                      public ConversionHost,
                      private IVideoEditEvents,
-                     private IVideoSoundSink {
+                     private IPreviewWaker {
 public:
     using ChoicesSource = std::function<ConversionChoices()>;
     using FolderSource = std::function<std::string()>;
@@ -119,13 +120,11 @@ private:
     void ShowSelection(std::optional<double> stillAt = std::nullopt);
     void ShowEmptyList();
     void ItemCountChanged();
-    void SchedulePlay(int delayMs);
     void OnClipStarted(double position) override;
     void OnWriteProgress(double, double) override {}
     void OnWriteComplete() override {}
-    void OnSound(const int16_t* samples, int frames) override;
-    // Ends the playing picture and its queued sound.
-    void HaltPlayback();
+    void WakeAfter(int milliseconds) override;
+    void CancelWake() override;
     bool InputIgnored(UINT message, WPARAM wParam) const;
 
     CWnd& m_dialog;
@@ -143,19 +142,18 @@ private:
     ConversionQueue m_queue;
     RealMediaFirstPass m_firstPass;
     CVideoEdit m_video;
+    // The preview's device and wake-ups outlive it: it closes and cancels them as it ends.
+    CStereoSound m_sound;
+    QTimer m_wakeTimer;
     SourcePreview m_preview;
-    CSoundOutput m_sound;
 
     CCellListCtrl* m_listCtrl = nullptr;
     CRangeSlider* m_slider = nullptr;
     CVideoView* m_view = nullptr;
     bool m_movingSlider = false; // the program moves the slider: no range change
     bool m_closeRequested = false;
-    bool m_soundRefused = false; // the device could not be opened for this playback
     std::set<int> m_dirtyRows;
     QTimer m_redrawTimer; // row redraws while converting, a few a second
-    QTimer m_playTimer;   // the next picture of a playing preview
-    QTimer m_soundTimer;  // closes the sound device once a played clip's sound has run out
     UINT m_rangeMessage;
 };
 

@@ -150,7 +150,7 @@ bool CVideoEdit::Run() {
     }
     const std::string path = clip_->Path();
     auto player = std::make_unique<CClipPlayer>(std::move(clip_), begin_, end_, *pictureSink_,
-                                                boxWidth_, boxHeight_, soundSink_);
+                                                boxWidth_, boxHeight_, *clock_, soundSink_);
     if (!player->ShowFirstPicture()) {
         error_ = path + " gives no picture in the range";
         return false;

@@ -6,6 +6,7 @@
 #include "converter/video_edit/video_edit_events.h"
 #include "converter/video_edit/video_player.h"
 #include "converter/video_edit/write_settings.h"
+#include "platform/preview/clock.h"
 
 #include <functional>
 #include <memory>
@@ -59,6 +60,9 @@ public:
     void SetPictureSink(IVideoPictureSink* sink, int boxWidth, int boxHeight);
     // Where a playing clip's sound goes; none plays pictures only.
     void SetSoundSink(IVideoSoundSink* sink) { soundSink_ = sink; }
+    // The clock playing paces its pictures by, from the next Run; the machine's steady clock
+    // until one is given. Not owned.
+    void SetClock(const IClock& clock) { clock_ = &clock; }
     // 0x22: shows the loaded range's first picture in the sink and raises event 4; false (see
     // LastError) when nothing is loaded, there is no sink or the clip gives no picture.
     bool Run() override;
@@ -66,7 +70,7 @@ public:
     void Pause() override;
     // Plays on after Run: shows the pictures whose time has come. Returns the milliseconds
     // until the next one is due, or -1 when paused, stopped or at the range's end.
-    int PlayStep();
+    int PlayStep() override;
 
     bool IsWriting() const { return writer_ != nullptr; }
     const std::string& LastError() const { return error_; }
@@ -110,6 +114,8 @@ private:
     IVideoSoundSink* soundSink_ = nullptr;
     int boxWidth_ = 0;
     int boxHeight_ = 0;
+    SteadyClock steadyClock_;
+    const IClock* clock_ = &steadyClock_;
     std::unique_ptr<CClipPlayer> player_;
     std::string error_;
 };

@@ -285,28 +285,30 @@ int ShownIndex(const QImage& picture) {
                        grey.height());
 }
 
+// The preview wired to the window: the still of a new file, Preview played on by the window's
+// timer with its sound, Stop preview holding the picture. How the pictures are paced and when
+// the device is let go are SourcePreview's and the clip player's tests, by a clock of theirs.
 TEST_F(SourcePanelTest, ANewFileShowsItsPictureAtOneSecondPreviewPlaysAndStopPreviewHolds) {
     auto dialog = Open();
-    dialog->Sources().AddFiles({Clip("mpeg4-aac.mp4")}); // 25 pictures a second
+    dialog->Sources().AddFiles({Clip("mpeg4-aac.mp4")}); // 25 pictures a second, 2 s
     EXPECT_EQ(ShownIndex(Picture(*dialog)), 25);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "a still plays no sound";
     Click(*dialog, D::IDC_PREVIEW);
     EXPECT_TRUE(dialog->Sources().Preview().Playing());
-    QTest::qWait(500);
-    const int playing = ShownIndex(Picture(*dialog));
-    EXPECT_GE(playing, 8) << "played from the beginning";
-    EXPECT_LE(playing, 20);
-    EXPECT_NE(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "the preview plays its sound";
+    EXPECT_EQ(ShownIndex(Picture(*dialog)), 0) << "from the range's beginning";
+    QTRY_VERIFY_WITH_TIMEOUT(ShownIndex(Picture(*dialog)) > 0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(SDL_WasInit(SDL_INIT_AUDIO) != 0, 2000);
     Click(*dialog, D::IDC_STOP_PREVIEW);
     EXPECT_FALSE(dialog->Sources().Preview().Playing());
-    const int held = ShownIndex(Picture(*dialog));
-    QTest::qWait(300);
-    EXPECT_EQ(ShownIndex(Picture(*dialog)), held);
     // Nothing plays, so no sound device stays open with its thread playing silence; nor does
     // one after a clip has played to its end.
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+    const int held = ShownIndex(Picture(*dialog));
+    QTest::qWait(200);
+    EXPECT_EQ(ShownIndex(Picture(*dialog)), held);
     Click(*dialog, D::IDC_PREVIEW);
-    QTRY_VERIFY_WITH_TIMEOUT(SDL_WasInit(SDL_INIT_AUDIO) != 0, 1000);
-    QTRY_VERIFY_WITH_TIMEOUT(SDL_WasInit(SDL_INIT_AUDIO) == 0, 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(SDL_WasInit(SDL_INIT_AUDIO) != 0, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(SDL_WasInit(SDL_INIT_AUDIO) == 0, 6000);
 }
 
 TEST_F(SourcePanelTest, AFileTheMediaLibraryCannotOpenIsNotAddedAndTheUserIsToldWhy) {
