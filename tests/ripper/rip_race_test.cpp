@@ -23,14 +23,15 @@ namespace {
 
 const std::string kDisc = DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc";
 
-// Title 3 (6 s, its pictures numbered from 1000) and title 6 (2 s, from 3500) of the disc.
+// Title 3 (6 s, its pictures numbered from 1000) and the 2 s title from 3500 of the disc, the
+// third and fifth of its list (which leaves out the title shorter than a second).
 struct Title {
     int number;
     double seconds;
     int firstPicture;
 };
 constexpr Title kSixSeconds{3, 6, 1000};
-constexpr Title kTwoSeconds{6, 2, 3500};
+constexpr Title kTwoSeconds{5, 2, 3500};
 
 std::vector<std::string> ripArguments(const std::string& out, int title) {
     return {std::string(DRAVIK_BINARY_DIR) + "/ripper/dravik",
@@ -133,7 +134,8 @@ TEST(RipRace, AKilledRipLeavesNoMovieThatDoesNotPlay) {
                                 [&] { return std::chrono::steady_clock::now() - start >= at; });
         SCOPED_TRACE("killed after " + std::to_string(at.count()) + " ms");
         EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
-        if (!fs::exists(out))
+        std::error_code error;
+        if (!fs::is_directory(out, error))
             continue;
         for (const auto& [number, path] : folderMovies(out)) {
             if (number < 0)

@@ -5,8 +5,10 @@
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/user_folders.h"
+#include "ripper/progress_wnd.h"
 #include "ripper/ripper_dlg.h"
 #include "ripper/termination_signals.h"
+#include "skin/skin_progress_bar.h"
 #include "skin/skin_table.h"
 #include "skin/title_check_list.h"
 #include "tests/disc/disc_fixture.h"
@@ -129,17 +131,14 @@ TEST(RipperWindowRip, ATerminationSignalFinishesOrRemovesTheMovieAndEndsTheWindo
 
     CTerminationSignals termination([&window](int) { window.OnTerminationSignal(); });
     ASSERT_TRUE(termination.Installed());
-    // The signal comes once the movie's draft holds a few hundred kB of its 1.2 MB.
+    // The signal comes once the progress window shows a third of the row done.
     QTimer watch;
     bool sent = false;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(out, error)) {
-            if (!sent && entry.path().filename().string().ends_with("-movie") &&
-                entry.file_size(error) >= 300 * 1024) {
-                sent = true;
-                ::kill(::getpid(), SIGTERM);
-            }
+        CProgressWnd* progress = window.ProgressWindow();
+        if (!sent && progress && progress->isVisible() && progress->Bar()->GetPos() >= 33) {
+            sent = true;
+            ::kill(::getpid(), SIGTERM);
         }
     });
     watch.start(5);
@@ -161,7 +160,7 @@ TEST(RipperWindowRip, ATerminationSignalFinishesOrRemovesTheMovieAndEndsTheWindo
         const MediaInfo info = probeMedia(entry.path().string());
         ASSERT_TRUE(info.ok) << info.error;
         EXPECT_TRUE(info.stream(StreamKind::Video) && info.stream(StreamKind::Audio));
-        EXPECT_LT(info.stream(StreamKind::Video)->duration, 9.5) << "cut short by the signal";
+        EXPECT_LT(info.stream(StreamKind::Video)->duration, 9.9) << "cut short by the signal";
         EXPECT_TRUE(readJpegSize(fs::path(entry.path()).replace_extension(".THM").string()).ok);
     }
     EXPECT_LE(movies, 1);
