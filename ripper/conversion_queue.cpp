@@ -298,10 +298,15 @@ bool CConversionQueue::ConvertRow(const CTreeGridRowInfo& row, int chapterPositi
     return true;
 }
 
+// A range that ends within a frame of its title's end (the slider's whole seconds may even
+// pass it) goes to the end of what the disc holds: an end of 0.
 void CConversionQueue::fillJob(const CTreeGridRowInfo& row) {
     const TitleSelection& selection = *row.item;
+    const CTreeGridRowInfo& title =
+        row.parent < 0 ? row : m_catalogue.Rows()[static_cast<size_t>(row.parent)];
+    double frame = m_settings.frameRate > 0 ? 1 / m_settings.frameRate : 0;
     m_job.SetStart(row.start);
-    m_job.SetEnd(row.end);
+    m_job.SetEnd(row.end >= title.item->end - frame ? 0 : row.end);
     m_job.SetDiscPath(m_catalogue.DiscPath());
     m_job.SetAudio(selection.audio);
     m_job.SetSubtitle(selection.subtitle);

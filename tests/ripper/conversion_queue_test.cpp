@@ -440,3 +440,32 @@ TEST_F(QueueTest, TwoQueuesInOneProcessKeepTheirSelectionsAndTheirNumbers) {
     EXPECT_EQ(ui.messages,
               std::vector<std::string>(2, "Successful:      Conversion Finished !      "));
 }
+
+// A range whose end lies within a frame of its title's end, or past it (the slider counts whole
+// seconds), is converted to the end of the title: no "-t" that the source could fall short of.
+TEST_F(QueueTest, ARangeEndingAtItsTitlesEndGoesToTheEnd) {
+    struct Case {
+        int row;
+        double start, end;
+        const char* length; // the "-t" value, or "" for none
+    };
+    const Case cases[] = {
+        {0, 190, 199.99, ""}, // a title of 200 s, within a frame of its end
+        {3, 150, 200.6, ""},  // its last chapter, dragged past the end
+        {2, 70, 119.99, "49.99"},
+        {6, 31, 99.9, "68.90"}, // the second title's last chapter ends at 100 s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        runs.clear();
+        for (int i = 0; i < catalogue.RowCount(); ++i)
+            catalogue.Row(i).checked = i == c.row;
+        catalogue.Row(c.row).start = c.start;
+        catalogue.Row(c.row).end = c.end;
+        queue.StartConversion();
+        ASSERT_EQ(runs.size(), 2u);
+        const std::vector<std::string>& movie = runs[0].arguments;
+        auto t = std::find(movie.begin(), movie.end(), "-t");
+        EXPECT_EQ(t == movie.end() ? "" : *(t + 1), c.length);
+    }
+}
