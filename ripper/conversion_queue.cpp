@@ -272,11 +272,8 @@ bool CConversionQueue::ConvertRow(const CTreeGridRowInfo& row, int chapterPositi
     m_job.SetTitle(fs::path(selection.outputPath).stem().string());
     m_job.SetProgressCallback(m_progressCallback, m_progressContext);
     int result = m_job.BuildConvertArgs();
-    const char* failure = !m_job.SelectionStored()        ? kSelectionNotStored
-                          : !runSucceeded(result)         ? failureReason(result)
-                          : !holdsData(draft.MoviePath()) ? kNothingWritten
-                                                          : nullptr;
-    if (failure) {
+    std::string failure = runFailure(result, draft.MoviePath());
+    if (!failure.empty()) {
         failRow(row, chapterPosition, failure);
         return false;
     }
@@ -287,7 +284,7 @@ bool CConversionQueue::ConvertRow(const CTreeGridRowInfo& row, int chapterPositi
     }
     int number = draft.PublishMovie(selection.fileNumber, &reason);
     if (number < 0) {
-        failRow(row, chapterPosition, "the movie could not be given its name (" + reason + ").");
+        failRow(row, chapterPosition, folderFailure(reason));
         return false;
     }
     nameRow(selection, number);
@@ -324,6 +321,18 @@ void CConversionQueue::fillJob(const CTreeGridRowInfo& row) {
     m_job.SetSynth(0);
 }
 
+// Why the run that was to write `written` failed; empty when it did not.
+std::string CConversionQueue::runFailure(int result, const std::string& written) const {
+    std::error_code error;
+    if (!fs::is_directory(m_settings.outputFolder, error))
+        return folderFailure("");
+    if (!m_job.SelectionStored())
+        return kSelectionNotStored;
+    if (!runSucceeded(result))
+        return failureReason(result);
+    return holdsData(written) ? "" : kNothingWritten;
+}
+
 std::string CConversionQueue::folderFailure(const std::string& reason) const {
     std::error_code error;
     if (!fs::is_directory(m_settings.outputFolder, error))
@@ -353,10 +362,7 @@ bool CConversionQueue::makeThumbnail(const CTreeGridRowInfo& row, int chapterPos
     int result = m_job.LastResult();
     if (result == ENGINE_RESULT_STOPPED && !holdsData(draft.PicturePath()))
         return true;
-    std::string failure = !m_job.SelectionStored()          ? kSelectionNotStored
-                          : !runSucceeded(result)           ? failureReason(result)
-                          : !holdsData(draft.PicturePath()) ? kNothingWritten
-                                                            : "";
+    std::string failure = runFailure(result, draft.PicturePath());
     std::string reason;
     if (failure.empty() && !draft.PublishPicture(path, &reason))
         failure = "the thumbnail could not be given its name (" + reason + ").";

@@ -83,6 +83,7 @@ private:
     bool convertOrStop(const CTreeGridRowInfo& row, int chapterPosition);
     void fillJob(const CTreeGridRowInfo& row);
     void nameRow(TitleSelection& selection, int number) const;
+    std::string runFailure(int result, const std::string& written) const;
     std::string folderFailure(const std::string& reason) const;
     bool makeThumbnail(const CTreeGridRowInfo& row, int chapterPosition, CMovieDraft& draft);
     void failRow(const CTreeGridRowInfo& row, int chapterPosition, const std::string& reason,

@@ -469,3 +469,24 @@ TEST_F(QueueTest, ARangeEndingAtItsTitlesEndGoesToTheEnd) {
         EXPECT_EQ(t == movie.end() ? "" : *(t + 1), c.length);
     }
 }
+
+// An output folder that cannot be written is said before the rip, and one that goes away
+// during it is named as the reason: neither is blamed on the disc.
+TEST_F(QueueTest, AnOutputFolderThatCannotBeWrittenIsNamedAsTheReason) {
+    catalogue.Row(1).checked = 1;
+    settings.outputFolder = "/proc/";
+    queue.StartConversion();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].starts_with("Information: /proc/ cannot be written to ("))
+        << ui.messages[0];
+    EXPECT_TRUE(engine.runs.empty());
+
+    ui.messages.clear();
+    settings.outputFolder = out;
+    engine.duringRun = [this] { fs::remove_all(out); };
+    queue.StartConversion();
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Error: Converting Chapter 1 in Title01.01 "
+                                                     "failed: the output folder " +
+                                                     out + " is gone."}));
+    EXPECT_EQ(settings.videoFileNumber, 10002);
+}
