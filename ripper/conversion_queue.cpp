@@ -112,6 +112,7 @@ void CConversionQueue::runQueue() {
 
     m_converting = true;
     m_cancelled = false;
+    m_silent = false;
     m_failed = false;
     convertTickedRows();
     m_converting = false;
@@ -154,7 +155,8 @@ int64_t CConversionQueue::RowElapsedMilliseconds() const {
     return clockMilliseconds() - m_rowStartMs;
 }
 
-void CConversionQueue::OnCancel() {
+void CConversionQueue::OnCancel(bool silently) {
+    m_silent = m_silent || silently;
     m_cancelled = true;
     m_converting = false;
     m_job.Stop();
@@ -381,7 +383,7 @@ void CConversionQueue::failRow(const CTreeGridRowInfo& row, int chapterPosition,
         removeFile(row.item->outputPath);
     row.item->written = false;
     m_progress.CloseProgress();
-    if (m_cancelled && !evenWhenCancelled)
+    if (m_cancelled && (!evenWhenCancelled || m_silent))
         return;
     m_messages.Show("Converting " + rowLabel(row, chapterPosition) + " failed: " + reason, "Error",
                     MessageKind::Error);

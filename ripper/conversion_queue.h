@@ -45,8 +45,9 @@ public:
 
     // Does nothing while a start runs: the engine's message pump may deliver a second one.
     void StartConversion();
-    // WM_RIPPER_CANCEL: stop after the current row.
-    void OnCancel();
+    // WM_RIPPER_CANCEL: stop after the current row. `silently`: the program is ending, and
+    // no message may wait for an answer (not even that nothing was written).
+    void OnCancel(bool silently = false);
 
     void AssignOutputNames();
     int EstimateRequiredSpace() const;
@@ -104,6 +105,7 @@ private:
     bool m_running = false;
     bool m_converting = false;
     bool m_cancelled = false;
+    bool m_silent = false;
     bool m_failed = false;
     int64_t m_rowFrames = 0;
     int64_t m_rowStartMs = 0;

@@ -493,8 +493,7 @@ void CRipperDlg::OnTerminationSignal() {
         box->EndDialog(IDCANCEL);
     if (m_queue.IsRunning()) {
         m_closeWhenUnwound = true;
-        if (!m_queue.WasCancelled())
-            m_queue.OnCancel();
+        m_queue.OnCancel(true);
         return;
     }
     CloseWithSettingsSaved();
