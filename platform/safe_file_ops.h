@@ -25,5 +25,9 @@ bool IsRegularFile(const std::string& path);
 FileOpResult CopyFileSafely(const std::string& source, const std::string& target,
                             const CopyProgress& progress = {});
 
+// Gives `from` the name `to` unless a file of that name exists; the failure's reason then is
+// the system's wording of EEXIST (errno is EEXIST too).
+FileOpResult RenameWithoutReplacing(const std::string& from, const std::string& to);
+
 // Deletes a file for good (no trash); folders are refused.
 FileOpResult DeleteFileForGood(const std::string& path);

@@ -14,7 +14,10 @@ bool contains(const std::string& name, const char* part) {
     return name.find(part) != std::string::npos;
 }
 
+// Hidden names are files being written (a rip's drafts, a copy's temporary): never listed.
 bool isCandidate(const std::string& name) {
+    if (name.starts_with("."))
+        return false;
     return contains(name, "thm") || contains(name, "THM") || contains(name, "mp4") ||
            contains(name, "MP4");
 }

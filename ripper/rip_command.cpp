@@ -89,9 +89,7 @@ bool reportRows(const CTitleCatalogue& catalogue, std::ostream& out) {
     for (const CTreeGridRowInfo& row : catalogue.Rows()) {
         if (!row.checked || row.item->outputPath.empty()) // refused before naming
             continue;
-        std::error_code error;
-        bool written = fs::is_regular_file(row.item->outputPath, error) &&
-                       fs::file_size(row.item->outputPath, error) > 0;
+        bool written = row.item->written;
         out << (written ? "wrote " : "did not write ") << row.item->outputPath << "\n";
         allWritten = allWritten && written;
     }

@@ -35,6 +35,7 @@
 #include "skin/title_check_list.h"
 #include "skin/transparent_static.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -484,6 +485,20 @@ void CRipperDlg::OnClose() {
             return;
         m_closeWhenUnwound = true;
         m_queue.OnCancel();
+        return;
+    }
+    CloseWithSettingsSaved();
+}
+
+void CRipperDlg::OnTerminationSignal() {
+    // A question or another window waiting for an answer would hold the queue (or this
+    // window) until someone answers: it is closed as if cancelled.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = dynamic_cast<CWnd*>(modal); box && box != this && box != m_progress)
+        box->EndDialog(IDCANCEL);
+    if (m_queue.IsRunning()) {
+        m_closeWhenUnwound = true;
+        m_queue.OnCancel(true);
         return;
     }
     CloseWithSettingsSaved();

@@ -105,6 +105,16 @@ public:
     bool QueueRunning() const { return m_queue.IsRunning(); }
     CPreviewPlayer& Preview() { return m_preview->Player(); }
 
+    // Tests: whether a movie stopped by a cancel plays (by default the file is read back).
+    void SetPlayableCheck(std::function<bool(const std::string&)> check) {
+        m_queue.SetPlayableCheck(std::move(check));
+    }
+
+    // A termination signal (the session ends, a kill): a running rip is cancelled as Cancel
+    // does, without asking, so its movie is finished or removed; the window closes once the
+    // queue has unwound, or at once when it is idle.
+    void OnTerminationSignal();
+
     enum class CaptionCommand { About, Minimise, Close };
     void RunCaptionCommand(CaptionCommand command);
 

@@ -43,6 +43,7 @@ struct TitleSelection {
     int fileNumber = 0; // the number in the output names
     std::string outputPath;
     std::string thumbnailPath;
+    bool written = false; // the last start wrote the movie under outputPath
 };
 
 enum RowColumn { kRangeColumn = 0, kAudioColumn = 1, kSubtitleColumn = 2 };

@@ -39,6 +39,9 @@ TEST(MovieListing, PairsMoviesWithThumbnailsByNameAndListsEachFileOnce) {
     WriteFile(folder + "mp4notes.txt", 10);
     WritePair(folder, "mp4clip", 1000, 0, 0, 200);
     fs::create_directory(folder + "folder.MP4");
+    // Hidden names are files still being written: a rip's draft, a copy's temporary.
+    WriteFile(folder + ".M4V00005.MP4", 1000);
+    WriteFile(folder + ".dravik-aMP4bc-movie", 1000);
     // A FIFO under a thumbnail's or movie's name is neither listed nor opened.
     WriteFile(folder + "x.MP4", 1000);
     ASSERT_EQ(::mkfifo((folder + "x.THM").c_str(), 0600), 0);

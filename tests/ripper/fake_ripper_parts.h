@@ -102,4 +102,6 @@ struct RecordingEngine : IEngineRunner {
     }
     void SetProgressCallback(EngineProgressCallback set, void*) override { callback = set; }
     void RequestStop() override { ++stops; }
+    void ClearStop() override { ++clears; }
+    int clears = 0;
 };
