@@ -168,8 +168,10 @@ void measureQuality(const std::string& discPath, double length, const std::strin
         goals.Failed("the movie or the title could not be measured");
         return;
     }
-    std::printf("active picture %dx%d at %d,%d; %d pictures; sound lags %d samples\n", active.width,
-                active.height, active.left, active.top, quality.pictures, quality.soundLag);
+    std::printf("active picture %dx%d at %d,%d; %d pictures; sound lags %d samples; SSIM %.4f, "
+                "PSNR %.3f dB, sound SNR %.3f dB\n",
+                active.width, active.height, active.left, active.top, quality.pictures,
+                quality.soundLag, quality.ssim, quality.psnr, quality.soundSnr);
     goals.AtLeast("rip-luma-ssim", quality.ssim, kSsimGoal, "");
     goals.AtLeast("rip-luma-psnr", quality.psnr, kPsnrGoal, "dB");
     goals.AtLeast("rip-sound-snr", quality.soundSnr, kSoundSnrGoal, "dB");
