@@ -122,7 +122,7 @@ TEST(RipperWindowRip, ATerminationSignalFinishesOrRemovesTheMovieAndEndsTheWindo
     window.OpenDiscPath(PatternDisc());
     ASSERT_EQ(window.TitleList().RowCount(), 18);
     for (int r = 0; r < window.TitleList().RowCount(); ++r)
-        window.TitleList().NodeOf(r)->info->checked = r == 2; // chapter 2 of title 1, 10 s
+        window.TitleList().NodeOf(r)->info->checked = r == 0; // title 1, 32 s
     FolderChooser chooser;
     SetFileChooser(&chooser);
     chooser.answer = QString::fromStdString(out);
@@ -131,12 +131,14 @@ TEST(RipperWindowRip, ATerminationSignalFinishesOrRemovesTheMovieAndEndsTheWindo
 
     CTerminationSignals termination([&window](int) { window.OnTerminationSignal(); });
     ASSERT_TRUE(termination.Installed());
-    // The signal comes once the progress window shows a third of the row done.
+    // The signal comes once the progress window shows a tenth of the row done: a rip of the
+    // whole title on a quiet machine takes well under a second, and the signal must still
+    // find it running.
     QTimer watch;
     bool sent = false;
     QObject::connect(&watch, &QTimer::timeout, [&] {
         CProgressWnd* progress = window.ProgressWindow();
-        if (!sent && progress && progress->isVisible() && progress->Bar()->GetPos() >= 33) {
+        if (!sent && progress && progress->isVisible() && progress->Bar()->GetPos() >= 10) {
             sent = true;
             ::kill(::getpid(), SIGTERM);
         }
@@ -160,7 +162,7 @@ TEST(RipperWindowRip, ATerminationSignalFinishesOrRemovesTheMovieAndEndsTheWindo
         const MediaInfo info = probeMedia(entry.path().string());
         ASSERT_TRUE(info.ok) << info.error;
         EXPECT_TRUE(info.stream(StreamKind::Video) && info.stream(StreamKind::Audio));
-        EXPECT_LT(info.stream(StreamKind::Video)->duration, 9.9) << "cut short by the signal";
+        EXPECT_LT(info.stream(StreamKind::Video)->duration, 30) << "cut short by the signal";
         EXPECT_TRUE(readJpegSize(fs::path(entry.path()).replace_extension(".THM").string()).ok);
     }
     EXPECT_LE(movies, 1);
