@@ -30,8 +30,7 @@ std::optional<SkinFile> SkinFile::Read(const std::string& path, std::string& err
 }
 
 std::optional<std::string> SkinFile::Value(std::string_view name) const {
-    const std::optional<std::string_view> value = m_file.Value("", name);
-    return value ? std::optional<std::string>(*value) : std::nullopt;
+    return m_file.Value("", name);
 }
 
 std::string SkinFile::PictureFolder(const std::string& skinPath) const {

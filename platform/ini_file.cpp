@@ -110,15 +110,14 @@ std::optional<IniFile::Entry> IniFile::Split(std::string_view line) const {
     return entry;
 }
 
-std::optional<std::string_view> IniFile::Value(std::string_view section,
-                                               std::string_view key) const {
+std::optional<std::string> IniFile::Value(std::string_view section, std::string_view key) const {
     const Section* found = Find(section);
     if (!found)
         return std::nullopt;
     for (const Line& line : found->lines) {
         const std::optional<Entry> entry = Split(line.text);
         if (entry && SameName(entry->key, key))
-            return entry->value;
+            return std::string(entry->value);
     }
     return std::nullopt;
 }

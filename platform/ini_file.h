@@ -54,7 +54,7 @@ public:
     const Section* Find(std::string_view name) const;
     // The value of the first line of the section whose key is `key`, compared without case;
     // nothing when the section or key is missing.
-    std::optional<std::string_view> Value(std::string_view section, std::string_view key) const;
+    std::optional<std::string> Value(std::string_view section, std::string_view key) const;
 
     // A line split at its first "=", with blanks around key and value dropped when the rules
     // drop them; nothing for a line without "=".

@@ -57,14 +57,15 @@ bool CIniReader::SectionHasKeys(const std::string& section) const {
 }
 
 std::string CIniReader::GetString(const std::string& section, const std::string& key) const {
-    std::string_view value = m_file.Value(section, key).value_or(std::string_view());
+    const std::string found = m_file.Value(section, key).value_or("");
+    std::string_view value = found;
     if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
         value = value.substr(1, value.size() - 2);
     return CutTo(value, kMaxValueLength);
 }
 
 std::string CIniReader::GetRawString(const std::string& section, const std::string& key) const {
-    return CutTo(m_file.Value(section, key).value_or(std::string_view()), kMaxValueLength);
+    return CutTo(m_file.Value(section, key).value_or(""), kMaxValueLength);
 }
 
 int CIniReader::GetSectionNames(std::vector<std::string>& names) const {

@@ -6,10 +6,10 @@
 #include <string_view>
 #include <vector>
 
-// Reads Windows-style profile files ("[section]" headers, "key=value" lines). SetPath reads and
-// splits the whole file once; the other calls read from memory, so edits show after the next
-// SetPath. Sections and keys are matched without regard to case; lines starting with ';' are
-// comments.
+// Reads Windows-style profile files ("[section]" headers, "key=value" lines) through IniFile,
+// adding the limits of profile files. SetPath reads and splits the whole file once; the other calls
+// read from memory, so edits show after the next SetPath. Sections and keys are matched without
+// regard to case; lines starting with ';' are comments.
 //
 // The limits of the classic profile-file calls are kept: a value read by key is cut to 1023
 // characters, a section name or a section line to 1023, and the list of section names and the
