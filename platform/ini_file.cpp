@@ -56,15 +56,17 @@ IniFile IniFile::Parse(std::string_view text, const IniRules& rules) {
     if (!rules.sections)
         file.m_sections.push_back({});
     Section* current = rules.sections ? nullptr : &file.m_sections.back();
+    const auto endsLine = [&rules](char c) {
+        return rules.newlineEndsLines ? c == '\n' : IsBreak(c);
+    };
     int number = 1;
     for (std::size_t at = 0; at <= text.size();) {
-        const auto endsLine = [&rules](char c) {
-            return rules.newlineEndsLines ? c == '\n' : IsBreak(c);
-        };
-        const auto end = std::find_if(text.begin() + at, text.end(), endsLine) - text.begin();
+        const std::size_t end =
+            std::find_if(text.begin() + at, text.end(), endsLine) - text.begin();
         std::string_view line = text.substr(at, end - at);
         const int lineNumber = number;
-        number += end < static_cast<std::ptrdiff_t>(text.size()) && text[end] == '\n';
+        if (end < text.size() && text[end] == '\n')
+            ++number;
         at = end + 1;
         if (rules.newlineEndsLines)
             line = Trim(line);
