@@ -1,56 +1,36 @@
 #include "converter/skin_file.h"
 
-#include "platform/small_file.h"
-
-#include <algorithm>
 #include <filesystem>
 
 namespace {
 
-// Bytes of UTF-8 text above 127 are characters of the line, not breaks.
-bool IsBreak(char c) {
-    return static_cast<unsigned char>(c) < ' ';
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    return std::ranges::equal(a, b, [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
+// A line runs between characters below the space, taken as it stands: no sections, no
+// comments, no blanks dropped.
+const IniRules kSkinRules{.newlineEndsLines = false,
+                          .sections = false,
+                          .semicolonComments = false,
+                          .skipByteOrderMark = false,
+                          .largestFileBytes = kLargestSkinFileBytes};
 
 } // namespace
 
 SkinFile SkinFile::Parse(std::string_view text) {
     SkinFile file;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        while (at < text.size() && IsBreak(text[at]))
-            ++at;
-        const std::size_t start = at;
-        while (at < text.size() && !IsBreak(text[at]))
-            ++at;
-        const std::string_view line = text.substr(start, at - start);
-        const std::size_t equals = line.find('=');
-        if (equals != std::string_view::npos)
-            file.m_lines.emplace_back(line.substr(0, equals), line.substr(equals + 1));
-    }
+    file.m_file = IniFile::Parse(text, kSkinRules);
     return file;
 }
 
 std::optional<SkinFile> SkinFile::Read(const std::string& path, std::string& error) {
-    const SmallFile file = ReadSmallFile(path, kLargestSkinFileBytes);
-    error = file.missing ? "" : file.error;
-    if (!file.error.empty())
+    std::optional<IniFile> read = IniFile::Read(path, kSkinRules, error);
+    if (!read)
         return std::nullopt;
-    return Parse(file.data);
+    SkinFile file;
+    file.m_file = std::move(*read);
+    return file;
 }
 
 std::optional<std::string> SkinFile::Value(std::string_view name) const {
-    for (const auto& [lineName, value] : m_lines)
-        if (SameName(lineName, name))
-            return value;
-    return std::nullopt;
+    return m_file.Value("", name);
 }
 
 std::string SkinFile::PictureFolder(const std::string& skinPath) const {

@@ -2,12 +2,12 @@
 // and a picture for each skin piece ("background=back.bmp").
 #pragma once
 
+#include "platform/ini_file.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 // A skin file is a few lines; a skin picture is a bitmap the size of a window at most.
 inline constexpr size_t kLargestSkinFileBytes = 64 << 10;
@@ -34,5 +34,5 @@ public:
                                            const std::string& skinPath) const;
 
 private:
-    std::vector<std::pair<std::string, std::string>> m_lines;
+    IniFile m_file;
 };

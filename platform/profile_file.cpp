@@ -1,45 +1,30 @@
 #include "platform/profile_file.h"
 
 #include "platform/atomic_file.h"
-
-#include <algorithm>
-#include <cctype>
-#include <fstream>
+#include "platform/ini_file.h"
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-    const char* blanks = " \t\r\n";
-    size_t first = text.find_first_not_of(blanks);
-    if (first == std::string::npos)
-        return "";
-    return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-bool sameName(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
+// Only a line that ends with "]" opens a section; a byte-order mark is part of the first line.
+// A settings file is a few hundred bytes; anything near the limit is not one.
+const IniRules kProfileRules{
+    .headerEndsWithBracket = true, .skipByteOrderMark = false, .largestFileBytes = 1 << 20};
 
 } // namespace
 
 void CProfileFile::Load(const std::string& path) {
     m_sections.clear();
-    std::ifstream in(path);
-    std::string line;
-    Section* current = nullptr;
-    while (std::getline(in, line)) {
-        std::string text = trimmed(line);
-        if (text.size() >= 2 && text.front() == '[' && text.back() == ']') {
-            current = &sectionFor(trimmed(text.substr(1, text.size() - 2)));
-            continue;
+    std::string ignored;
+    const std::optional<IniFile> file = IniFile::Read(path, kProfileRules, ignored);
+    if (!file)
+        return;
+    // Sections and keys met twice are merged, the later value winning, as Set does.
+    for (const IniFile::Section& section : file->Sections()) {
+        sectionFor(section.name);
+        for (const IniFile::Line& line : section.lines) {
+            if (const std::optional<IniFile::Entry> entry = file->Split(line.text))
+                Set(section.name, std::string(entry->key), std::string(entry->value));
         }
-        size_t equals = text.find('=');
-        if (!current || equals == std::string::npos || text[0] == ';')
-            continue;
-        Set(current->name, trimmed(text.substr(0, equals)), trimmed(text.substr(equals + 1)));
     }
 }
 
@@ -59,7 +44,7 @@ std::optional<std::string> CProfileFile::Get(const std::string& section,
     if (!found)
         return std::nullopt;
     for (const Entry& entry : found->entries) {
-        if (sameName(entry.key, key))
+        if (IniFile::SameName(entry.key, key))
             return entry.value;
     }
     return std::nullopt;
@@ -69,7 +54,7 @@ void CProfileFile::Set(const std::string& section, const std::string& key,
                        const std::string& value) {
     Section& target = sectionFor(section);
     for (Entry& entry : target.entries) {
-        if (sameName(entry.key, key)) {
+        if (IniFile::SameName(entry.key, key)) {
             entry.value = value;
             return;
         }
@@ -79,7 +64,7 @@ void CProfileFile::Set(const std::string& section, const std::string& key,
 
 const CProfileFile::Section* CProfileFile::findSection(const std::string& name) const {
     for (const Section& section : m_sections) {
-        if (sameName(section.name, name))
+        if (IniFile::SameName(section.name, name))
             return &section;
     }
     return nullptr;
@@ -87,7 +72,7 @@ const CProfileFile::Section* CProfileFile::findSection(const std::string& name) 
 
 CProfileFile::Section& CProfileFile::sectionFor(const std::string& name) {
     for (Section& section : m_sections) {
-        if (sameName(section.name, name))
+        if (IniFile::SameName(section.name, name))
             return section;
     }
     m_sections.push_back({name, {}});

@@ -9,7 +9,8 @@
 
 class CProfileFile {
 public:
-    // Reads `path`; a missing or unreadable file gives an empty profile.
+    // Reads `path`; a missing or unreadable file, or one that is no regular file of at most
+    // 1 MB, gives an empty profile.
     void Load(const std::string& path);
 
     // Writes the whole profile to `path` atomically; false when that fails.

@@ -1,14 +1,15 @@
 #pragma once
 
+#include "platform/ini_file.h"
+
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-// Reads Windows-style profile files ("[section]" headers, "key=value" lines). SetPath reads and
-// splits the whole file once; the other calls read from memory, so edits show after the next
-// SetPath. Sections and keys are matched without regard to case; lines starting with ';' are
-// comments.
+// Reads Windows-style profile files ("[section]" headers, "key=value" lines) through IniFile,
+// adding the limits of profile files. SetPath reads and splits the whole file once; the other calls
+// read from memory, so edits show after the next SetPath. Sections and keys are matched without
+// regard to case; lines starting with ';' are comments.
 //
 // The limits of the classic profile-file calls are kept: a value read by key is cut to 1023
 // characters, a section name or a section line to 1023, and the list of section names and the
@@ -47,20 +48,7 @@ public:
                           std::vector<std::string>& values) const;
 
 private:
-    struct Section {
-        std::string name;
-        std::vector<std::string> lines; // trimmed, without blank lines and comments
-        int longLine = 0;               // number of the first line over the limit, or 0
-    };
-
-    void Parse(const std::string& text);
-    const Section* Find(const std::string& section) const;
-    // The trimmed value of the key, or nothing.
-    bool FindValue(const std::string& section, const std::string& key,
-                   std::string_view& value) const;
-
     std::string m_path;
     std::string m_error;
-    std::vector<Section> m_sections;
-    std::unordered_map<std::string, std::size_t> m_index; // lower-case name → first section
+    IniFile m_file;
 };
