@@ -187,6 +187,11 @@ void CConverterDlg::SkinButtons() {
     shutdown->SetIcons(157, 158);
     shutdown->SetTransparent(false);
     shutdown->SetAlign(CSkinButton::ST_ALIGN_HORIZ);
+    // Names for screen readers where no tooltip or label names the control.
+    Item<CSkinButton>(IDC_CLOSE)->setAccessibleName("Close");
+    Item<CSkinButton>(IDC_MINIMIZE)->setAccessibleName("Minimise");
+    Item<CFadeInPicture>(IDC_LOGO)->setAccessibleName("Preview");
+    GetDlgItem(IDC_SOURCE_LIST)->setAccessibleName("Videos to convert");
 }
 
 void CConverterDlg::ShowOutputFolder(const std::string& shown) {

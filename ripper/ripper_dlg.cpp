@@ -390,6 +390,11 @@ void CRipperDlg::SkinButtons() {
         if (art.tooltip)
             button->SetTooltipText(art.tooltip);
     }
+    // Names for screen readers where no tooltip or label names the control.
+    Item<CSkinButton>(IDC_CLOSE)->setAccessibleName("Close");
+    Item<CSkinButton>(IDC_MINIMIZE)->setAccessibleName("Minimise");
+    Item<CFadeInPicture>(IDC_IDLE_PICTURE)->setAccessibleName("Preview");
+    Item<CTitleCheckList>(IDC_TITLES)->setAccessibleName("Titles and chapters");
 }
 
 void CRipperDlg::PrepareTrackBar() {

@@ -8,7 +8,9 @@
 #include "skin/range_slider.h"
 #include "skin/skin_button.h"
 #include "skin/skin_combo_box.h"
+#include "skin/skin_group_box.h"
 #include "skin/skin_header.h"
+#include "skin/skin_list_box.h"
 #include "skin/skin_list_view.h"
 #include "skin/skin_path_box.h"
 #include "skin/skin_progress_bar.h"
@@ -17,6 +19,7 @@
 #include <QLineEdit>
 #include <QVariant>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -40,12 +43,15 @@ QString NameOf(const QWidget* widget) {
 
 class ControlAccessible : public QAccessibleWidget {
 public:
-    ControlAccessible(QWidget* widget, QAccessible::Role role, bool leaf)
-        : QAccessibleWidget(widget, role), m_leaf(leaf) {}
+    // `fallbackName` names the control when nothing else does.
+    ControlAccessible(QWidget* widget, QAccessible::Role role, bool leaf, QString fallbackName = {})
+        : QAccessibleWidget(widget, role), m_leaf(leaf), m_fallbackName(std::move(fallbackName)) {}
 
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name)
-            return NameOf(widget());
+        if (t == QAccessible::Name) {
+            const QString name = NameOf(widget());
+            return name.isEmpty() ? m_fallbackName : name;
+        }
         return QAccessibleWidget::text(t);
     }
     // A control drawn of parts shows itself as one: its part windows are not controls.
@@ -59,6 +65,7 @@ public:
 
 private:
     bool m_leaf;
+    QString m_fallbackName;
 };
 
 class ButtonAccessible : public ControlAccessible {
@@ -94,8 +101,9 @@ public:
         QString text;
     };
     using Reader = Reading (*)(QWidget*);
-    ValueAccessible(QWidget* widget, QAccessible::Role role, Reader read)
-        : ControlAccessible(widget, role, true), m_read(read) {}
+    ValueAccessible(QWidget* widget, QAccessible::Role role, Reader read,
+                    const QString& fallbackName)
+        : ControlAccessible(widget, role, true, fallbackName), m_read(read) {}
 
     void* interface_cast(QAccessible::InterfaceType type) override {
         if (type == QAccessible::ValueInterface)
@@ -152,7 +160,7 @@ public:
     }
     QAccessible::State state() const override {
         QAccessible::State s = ControlAccessible::state();
-        s.readOnly = role() != QAccessible::ComboBox;
+        s.readOnly = role() == QAccessible::EditableText;
         return s;
     }
 
@@ -167,6 +175,11 @@ QString ComboText(QWidget* widget) {
 
 QString PathText(QWidget* widget) {
     return static_cast<CSkinPathBox*>(widget)->GetText();
+}
+
+QString ListBoxText(QWidget* widget) {
+    auto* list = static_cast<CSkinListBox*>(widget);
+    return list->GetCurSel() >= 0 ? list->GetText(list->GetCurSel()) : QString();
 }
 
 // A cell of a skinned list, with its own registered interface kept by the table.
@@ -328,21 +341,27 @@ QAccessibleInterface* Describe(QWidget* widget) {
     if (auto* button = dynamic_cast<CSkinButton*>(widget))
         return new ButtonAccessible(button);
     if (dynamic_cast<CBitmapSlider*>(widget))
-        return new ValueAccessible(widget, QAccessible::Slider, ReadTrackBar);
+        return new ValueAccessible(widget, QAccessible::Slider, ReadTrackBar, "Position");
     if (dynamic_cast<CRangeSlider*>(widget))
-        return new ValueAccessible(widget, QAccessible::Slider, ReadRangeSlider);
+        return new ValueAccessible(widget, QAccessible::Slider, ReadRangeSlider, "Range");
     if (dynamic_cast<CSkinProgressBar*>(widget))
-        return new ValueAccessible(widget, QAccessible::ProgressBar, ReadProgressBar);
+        return new ValueAccessible(widget, QAccessible::ProgressBar, ReadProgressBar, "Progress");
     if (dynamic_cast<CSkinComboBox*>(widget))
         return new TextValueAccessible(widget, QAccessible::ComboBox, ComboText);
     if (dynamic_cast<CSkinPathBox*>(widget))
         return new TextValueAccessible(widget, QAccessible::EditableText, PathText);
+    if (dynamic_cast<CSkinListBox*>(widget))
+        return new TextValueAccessible(widget, QAccessible::List, ListBoxText);
+    if (auto* group = dynamic_cast<CSkinGroupBox*>(widget))
+        return new ControlAccessible(group, QAccessible::Grouping, false, group->Caption());
     if (auto* list = dynamic_cast<CSkinListView*>(widget))
         return new ListAccessible(list);
-    if (dynamic_cast<CListScrollBar*>(widget))
-        return new ControlAccessible(widget, QAccessible::ScrollBar, true);
+    if (auto* bar = dynamic_cast<CListScrollBar*>(widget))
+        return new ControlAccessible(widget, QAccessible::ScrollBar, true,
+                                     bar->Axis() == ScrollAxis::Vertical ? "Vertical scroll bar"
+                                                                         : "Horizontal scroll bar");
     if (dynamic_cast<CSkinHeader*>(widget))
-        return new ControlAccessible(widget, QAccessible::ColumnHeader, true);
+        return new ControlAccessible(widget, QAccessible::ColumnHeader, true, "Column titles");
     if (dynamic_cast<CColorEdit*>(widget))
         return new ControlAccessible(widget, QAccessible::Grouping, false);
     if (dynamic_cast<CWnd*>(widget))

@@ -9,7 +9,9 @@
 namespace {
 
 constexpr int kRowTolerance = 10;
+constexpr int kLeftDistance = 20;
 constexpr int kAboveDistance = 25;
+constexpr int kAboveAlignment = 8; // a label above a control starts where it starts
 
 bool IsLabel(const QWidget* widget) {
     const auto* wnd = dynamic_cast<const CWnd*>(widget);
@@ -39,14 +41,14 @@ QString LabelTextFor(const QWidget* control) {
         const int rowOffset = std::abs(label.center().y() - place.center().y());
         if (rowOffset <= kRowTolerance && label.left() < place.left()) {
             const int gap = place.left() - label.right();
-            if (gap < leftGap) {
+            if (gap <= kLeftDistance && gap < leftGap) {
                 leftGap = gap;
                 left = static_cast<const CWnd*>(sibling);
             }
         }
         const int gapAbove = place.top() - label.bottom();
-        if (gapAbove >= 0 && gapAbove <= kAboveDistance && label.left() < place.right() &&
-            label.right() > place.left() && gapAbove < aboveGap) {
+        if (gapAbove >= 0 && gapAbove <= kAboveDistance &&
+            std::abs(label.left() - place.left()) <= kAboveAlignment && gapAbove < aboveGap) {
             aboveGap = gapAbove;
             above = static_cast<const CWnd*>(sibling);
         }
