@@ -165,12 +165,10 @@ void CConverterDlg::Prepare() {
     m_outputDir = folder.used;
     ShowOutputFolder(folder.shown);
 
-    m_background = LoadBitmap(kBackgroundBitmap);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     setGeometry(screen.width() / 2 - kSize.width() / 2, screen.height() / 2 - kSize.height() / 2,
                 kSize.width(), kSize.height());
-    if (!m_background.isNull())
-        SetWindowRgn(RegionFromBitmap(m_background.toImage(), kSeeThroughColour, 0));
+    m_background = ShapeWindow(*this, LoadBitmapImage(kBackgroundBitmap));
 }
 
 void CConverterDlg::SkinButtons() {

@@ -416,12 +416,10 @@ void CRipperDlg::ShowVersion() {
 // the background it stays rectangular.
 void CRipperDlg::ShapeFromBackground() {
     const QImage background = LoadBitmapImage(kBackgroundBitmap);
-    m_background = QPixmap::fromImage(background);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     setGeometry(screen.left(), screen.top(), kSize.width(), kSize.height());
     setFixedSize(kSize);
-    if (!background.isNull())
-        SetWindowRgn(RegionFromBitmap(background, kSeeThroughColour, 0));
+    m_background = ShapeWindow(*this, background);
 }
 
 void CRipperDlg::paintEvent(QPaintEvent*) {

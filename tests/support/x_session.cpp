@@ -2,6 +2,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <cerrno>
 #include <chrono>
@@ -46,8 +47,10 @@ pid_t Spawn(std::vector<std::string> args, const std::string& display, int keepF
         dup2(null, 2);
         if (keepFd >= 0)
             fcntl(keepFd, F_SETFD, 0);
-        if (!display.empty())
+        if (!display.empty()) {
             setenv("DISPLAY", display.c_str(), 1);
+            setenv("QT_QPA_PLATFORM", "xcb", 1);
+        }
         execvp(argv[0], argv.data());
         _exit(127);
     }
@@ -180,7 +183,50 @@ void XSession::PressKey(unsigned long keysym) {
     XFlush(m_display);
 }
 
+void XSession::StartProgram(const std::vector<std::string>& args) {
+    m_programs.push_back(Spawn(args, m_displayName));
+}
+
+bool XSession::WaitForWindows(int count, int timeoutMs) {
+    const Atom clients = XInternAtom(m_display, "_NET_CLIENT_LIST", False);
+    for (int waited = 0; waited < timeoutMs; waited += 50) {
+        Atom type = None;
+        int format = 0;
+        unsigned long found = 0, after = 0;
+        unsigned char* data = nullptr;
+        XGetWindowProperty(m_display, DefaultRootWindow(m_display), clients, 0, 64, False,
+                           XA_WINDOW, &type, &format, &found, &after, &data);
+        if (data)
+            XFree(data);
+        if (static_cast<int>(found) >= count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+std::vector<uint32_t> XSession::Screen(int* width, int* height) {
+    const Window root = DefaultRootWindow(m_display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(m_display, root, &attributes);
+    *width = attributes.width;
+    *height = attributes.height;
+    std::vector<uint32_t> pixels;
+    XImage* image = XGetImage(m_display, root, 0, 0, static_cast<unsigned>(*width),
+                              static_cast<unsigned>(*height), AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    pixels.reserve(static_cast<size_t>(*width) * static_cast<size_t>(*height));
+    for (int y = 0; y < *height; ++y)
+        for (int x = 0; x < *width; ++x)
+            pixels.push_back(static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF));
+    XDestroyImage(image);
+    return pixels;
+}
+
 XSession::~XSession() {
+    for (pid_t& program : m_programs)
+        Stop(program);
     Stop(m_compositor);
     Stop(m_windowManager);
     if (m_display)

@@ -4,9 +4,11 @@
 // X server (XTEST), so they reach whichever window the server gives the keyboard to.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 struct _XDisplay;
 
@@ -22,6 +24,13 @@ public:
     // Presses and releases the key of an X keysym (XK_Down, XK_5 ...) through the server.
     void PressKey(unsigned long keysym);
 
+    // Starts a program on the display; the session ends it (if it has not ended) when it goes.
+    void StartProgram(const std::vector<std::string>& args);
+    // Waits until the window manager manages `count` windows; false on timeout.
+    bool WaitForWindows(int count, int timeoutMs);
+    // The screen as the X server shows it, one 0xRRGGBB value per pixel, row by row.
+    std::vector<uint32_t> Screen(int* width, int* height);
+
 private:
     XSession() = default;
     bool WaitForWindowManager(int timeoutMs);
@@ -31,4 +40,5 @@ private:
     pid_t m_server = -1;
     pid_t m_windowManager = -1;
     pid_t m_compositor = -1;
+    std::vector<pid_t> m_programs;
 };
