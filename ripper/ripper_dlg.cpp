@@ -346,6 +346,7 @@ void CRipperDlg::OnSettingsCombo(SettingsCombo combo) {
         return;
     for (SettingsCombo moved : ChooseSettingsEntry(m_settings, combo, entry))
         ShowCombo(moved);
+    SettingsChanged();
 }
 
 void CRipperDlg::OnChooseFolder() {
@@ -356,12 +357,14 @@ void CRipperDlg::OnChooseFolder() {
         return;
     m_settings.ChooseOutputFolder(chosen.toStdString());
     Item<CSkinPathBox>(IDC_FOLDER)->SetText(Text(m_settings.outputFolder));
+    SettingsChanged();
 }
 
 void CRipperDlg::OnFileNumberChanged() {
     if (m_queue.IsRunning())
         return;
     m_settings.TypeVideoFileNumber(GetDlgItem(IDC_FILE_NUMBER)->GetWindowText().toStdString());
+    SettingsChanged();
 }
 
 void CRipperDlg::ShowFileNumber() {
@@ -377,6 +380,15 @@ bool CRipperDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CRipperDlg::OnShutdownTicked() {
     m_settings.shutdown = Item<CSkinButton>(IDC_SHUTDOWN)->GetCheck() ? 1 : 0;
+    SettingsChanged();
+}
+
+// The settings are written (atomically) as soon as they change, so that no way of ending the
+// program, a kill or a session end included, loses them. A write that fails here is said when
+// the window closes and writes them again.
+void CRipperDlg::SettingsChanged() {
+    if (m_prepared)
+        m_settings.SaveSettings(m_optionFile);
 }
 
 void CRipperDlg::SkinButtons() {

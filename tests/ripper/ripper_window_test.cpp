@@ -212,9 +212,15 @@ TEST_F(RipperWindowTest, SettingsCombosFollowThePresetAndAreSavedWhenTheWindowGo
     fresh->Item<CSkinComboBox>(1026)->ChooseEntry(0);
     QCoreApplication::processEvents();
     EXPECT_EQ(fresh->Settings().aspectIndex, 0);
-    fresh.reset();
+    QLineEdit* number = fresh->Item<CColorEdit>(1107)->Editor();
+    number->selectAll();
+    QTest::keyClicks(number, "20500");
 
+    // On disk at once, while the window still stands: a kill loses nothing.
     RipSettings saved;
+    saved.LoadSettings(option);
+    EXPECT_EQ(saved.videoFileNumber, 20500);
+    fresh.reset();
     saved.LoadSettings(option);
     EXPECT_EQ(saved.presetIndex, 0);
     EXPECT_EQ(saved.sizeIndex, 2);
