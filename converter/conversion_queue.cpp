@@ -66,12 +66,20 @@ void ConversionQueue::ConvertQueue() {
     m_failed = 0;
     ResetItems();
 
-    for (int i = 0; i < static_cast<int>(s.items.size()); ++i)
-        if (s.items[i].checked && !ConvertItem(i))
+    int converted = 0;
+    for (int i = 0; i < static_cast<int>(s.items.size()); ++i) {
+        if (!s.items[i].checked)
+            continue;
+        const int failedBefore = m_failed;
+        if (!ConvertItem(i))
             break;
+        if (m_failed == failedBefore)
+            ++converted;
+    }
 
     s.host.SetConverting(false);
     s.converting = false;
+    s.host.QueueEnded(converted, m_failed, s.cancelRequested, s.outputDir);
     if (!s.cancelRequested && s.host.ShutdownTicked())
         s.host.ShutdownComputer();
     else if (m_failed > 0)

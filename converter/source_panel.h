@@ -87,6 +87,8 @@ public:
     bool ShutdownTicked() const override;
     void ShutdownComputer() override;
     void StopPreview() override;
+    void QueueEnded(int converted, int failed, bool cancelled,
+                    const std::string& outputDir) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,11 +1,13 @@
 #include "ripper/ripper_dlg.h"
 
+#include "platform/conversion_end_text.h"
 #include "platform/list_keys.h"
 #include "platform/placeholder.h"
 #include "platform/program_folder.h"
 #include "platform/registry.h"
 #include "platform/shutdown_service.h"
 #include "platform/ui/control_table.h"
+#include "platform/ui/desktop_notification.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
@@ -207,6 +209,12 @@ CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
     // is listed already, a cancelled browser or a refused start leave it playing.
     m_catalogue.SetPreviewStopper([this] { m_preview->Player().Stop(); });
     m_queue.SetPreviewStopper([this] { m_preview->Player().Stop(); });
+    m_queue.SetQueueEndListener([this] {
+        NotifyWhenInactive(this,
+                           Text(ConversionEndSummary(m_queue.WasCancelled(), m_queue.RowFailed())),
+                           Text(ConversionEndBody(m_queue.RowsConverted(), m_queue.RowFailed(),
+                                                  m_settings.outputFolder)));
+    });
     m_queue.SetSettingsSaver([this] {
         if (m_prepared)
             m_settings.SaveSettings(m_optionFile);

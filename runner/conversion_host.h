@@ -32,4 +32,8 @@ public:
     virtual void ShutdownComputer() = 0;
     // Stops a preview playing in the video control before a conversion starts.
     virtual void StopPreview() {}
+    // The queue has ended: how many items were converted and failed, and where the outputs
+    // are. Called before the closing message.
+    virtual void QueueEnded(int /*converted*/, int /*failed*/, bool /*cancelled*/,
+                            const std::string& /*outputDir*/) {}
 };
