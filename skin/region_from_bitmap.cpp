@@ -1,6 +1,7 @@
 #include "skin/region_from_bitmap.h"
 
 #include "platform/ui/resources.h"
+#include "platform/ui/transparent_colour.h"
 #include "platform/ui/wnd.h"
 
 #include <QVector>
@@ -48,13 +49,5 @@ QPixmap ShapeWindow(CWnd& window, const QImage& bitmap) {
         return {};
     window.setAttribute(Qt::WA_TranslucentBackground);
     window.SetWindowRgn(RegionFromBitmap(bitmap, kSeeThroughColour, 0));
-    QImage picture = bitmap.convertToFormat(QImage::Format_ARGB32);
-    const QRgb seeThrough = kSeeThroughColour.rgb() & 0xFFFFFFu;
-    for (int y = 0; y < picture.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < picture.width(); ++x)
-            if ((line[x] & 0xFFFFFFu) == seeThrough)
-                line[x] = 0;
-    }
-    return QPixmap::fromImage(picture);
+    return QPixmap::fromImage(WithColourTransparent(bitmap, kSeeThroughColour));
 }

@@ -150,21 +150,25 @@ std::unique_ptr<XSession> XSession::Start(bool compositor, std::string* reason) 
     return session;
 }
 
+// How many windows the root window's property `name` lists (0 when it has none).
+unsigned long XSession::RootWindowList(const char* name) {
+    const Atom property = XInternAtom(m_display, name, False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, DefaultRootWindow(m_display), property, 0, 64, False,
+                           XA_WINDOW, &type, &format, &count, &after, &data) != Success)
+        count = 0;
+    if (data)
+        XFree(data);
+    return count;
+}
+
 // openbox announces itself on the root window (_NET_SUPPORTING_WM_CHECK) once it manages it.
 bool XSession::WaitForWindowManager(int timeoutMs) {
-    const Atom check = XInternAtom(m_display, "_NET_SUPPORTING_WM_CHECK", False);
     for (int waited = 0; waited < timeoutMs; waited += 50) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0, after = 0;
-        unsigned char* data = nullptr;
-        const bool found =
-            XGetWindowProperty(m_display, DefaultRootWindow(m_display), check, 0, 1, False,
-                               XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
-            count == 1;
-        if (data)
-            XFree(data);
-        if (found)
+        if (RootWindowList("_NET_SUPPORTING_WM_CHECK") == 1)
             return true;
         int status = 0;
         if (waitpid(m_windowManager, &status, WNOHANG) == m_windowManager) {
@@ -188,17 +192,8 @@ void XSession::StartProgram(const std::vector<std::string>& args) {
 }
 
 bool XSession::WaitForWindows(int count, int timeoutMs) {
-    const Atom clients = XInternAtom(m_display, "_NET_CLIENT_LIST", False);
     for (int waited = 0; waited < timeoutMs; waited += 50) {
-        Atom type = None;
-        int format = 0;
-        unsigned long found = 0, after = 0;
-        unsigned char* data = nullptr;
-        XGetWindowProperty(m_display, DefaultRootWindow(m_display), clients, 0, 64, False,
-                           XA_WINDOW, &type, &format, &found, &after, &data);
-        if (data)
-            XFree(data);
-        if (static_cast<int>(found) >= count)
+        if (static_cast<int>(RootWindowList("_NET_CLIENT_LIST")) >= count)
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }

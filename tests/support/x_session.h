@@ -34,6 +34,7 @@ public:
 private:
     XSession() = default;
     bool WaitForWindowManager(int timeoutMs);
+    unsigned long RootWindowList(const char* name);
 
     std::string m_displayName;
     _XDisplay* m_display = nullptr; // the session's own connection, for XTEST
