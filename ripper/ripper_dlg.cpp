@@ -360,8 +360,8 @@ void CRipperDlg::OnSettingsCombo(SettingsCombo combo) {
 void CRipperDlg::OnChooseFolder() {
     if (m_queue.IsRunning())
         return;
-    const QString chosen = FileChooser().BrowseForFolder(this, "Select output folder",
-                                                         Text(m_settings.outputFolder));
+    const QString chosen =
+        FileChooser().BrowseForFolder(this, "Select output folder", Text(m_settings.outputFolder));
     if (chosen.isEmpty())
         return;
     m_settings.ChooseOutputFolder(chosen.toStdString());
