@@ -1,6 +1,8 @@
 #include "converter/conversion_queue.h"
 
+#include "converter/media_facts.h"
 #include "converter/progress_text.h"
+#include "profiles/format_text.h"
 #include "runner/delete_file.h"
 #include "runner/stop_cleanup.h"
 
@@ -12,15 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-// True when the device's output file would be the item's own source file.
-bool WritesOverSource(const SourceItem& item, const std::string& outputDir,
-                      const ConversionChoices& choices) {
-    std::string output =
-        outputDir + OutputText(item, choices.device, choices.type3gp, choices.listPosition);
-    std::error_code error;
-    return std::filesystem::equivalent(item.sourcePath, output, error) && !error;
-}
 
 // Why the source cannot be converted, or "" when it can be read.
 std::string UnreadableSource(const std::string& path) {
@@ -34,6 +27,16 @@ std::string UnreadableSource(const std::string& path) {
     return {};
 }
 
+std::string FileName(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+
+// A range whose end is not after its start, where the source's length is known (a source whose
+// length could not be read has the range 0 .. 0 and is converted whole).
+bool EmptyRange(const SourceItem& item) {
+    return item.checked && item.endSeconds > 0 && item.endSeconds <= item.beginSeconds;
+}
+
 bool NonEmptyFile(const std::string& path) {
     std::error_code error;
     auto size = std::filesystem::file_size(path, error);
@@ -43,7 +46,10 @@ bool NonEmptyFile(const std::string& path) {
 } // namespace
 
 ConversionQueue::ConversionQueue(ConversionSession& session)
-    : m_session(session), m_runner(session), m_pipelines(session, m_runner) {}
+    : m_session(session), m_runner(session), m_pipelines(session, m_runner) {
+    if (!m_session.readOutput)
+        m_session.readOutput = ReadOutputFacts;
+}
 
 void ConversionQueue::ConvertQueue() {
     ConversionSession& s = m_session;
@@ -56,6 +62,12 @@ void ConversionQueue::ConvertQueue() {
         s.host.ShowMessage(kNoOutputFolderMessage, "Error");
         return;
     }
+    auto empty = std::find_if(s.items.begin(), s.items.end(), EmptyRange);
+    if (empty != s.items.end()) {
+        s.host.ShowMessage(FormatText(kEmptyRangeMessage, FileName(empty->sourcePath).c_str()),
+                           "Error");
+        return;
+    }
     std::error_code ignored;
     std::filesystem::create_directories(s.outputDir, ignored); // the videos folder may be new too
 
@@ -66,21 +78,26 @@ void ConversionQueue::ConvertQueue() {
     m_failed = 0;
     ResetItems();
 
-    int converted = 0;
+    int count = static_cast<int>(std::count_if(s.items.begin(), s.items.end(),
+                                               [](const SourceItem& i) { return i.checked; }));
+    int number = 0;
+    int finished = 0;
     for (int i = 0; i < static_cast<int>(s.items.size()); ++i) {
         if (!s.items[i].checked)
             continue;
-        const int failedBefore = m_failed;
+        s.host.ShowQueuePosition(i, ++number, count);
         if (!ConvertItem(i))
             break;
-        if (m_failed == failedBefore)
-            ++converted;
+        finished += s.items[i].finished == 1;
     }
 
+    s.host.ShowQueuePosition(-1, 0, 0);
     s.host.SetConverting(false);
     s.converting = false;
-    s.host.QueueEnded(converted, m_failed, s.cancelRequested, s.outputDir);
-    if (!s.cancelRequested && s.host.ShutdownTicked())
+    s.host.QueueEnded(finished, m_failed, s.cancelRequested, s.outputDir);
+    if (s.cancelRequested)
+        s.host.ShowMessage(FormatText(kStoppedMessage, finished, count), "Information");
+    else if (s.host.ShutdownTicked())
         s.host.ShutdownComputer();
     else if (m_failed > 0)
         s.host.ShowMessage(kSomeFailedMessage, "Warning");
@@ -88,15 +105,23 @@ void ConversionQueue::ConvertQueue() {
         s.host.ShowMessage(kFinishedMessage, "Information");
 }
 
-bool ConversionQueue::CanStart(const SourceItem& item, const ConversionChoices& choices) {
+bool ConversionQueue::CanStart(const SourceItem& item) {
     std::string reason = UnreadableSource(item.sourcePath);
-    if (reason.empty() && WritesOverSource(item, m_session.outputDir, choices))
-        // An .mpg source converted for the Xbox into its own folder, say: the converter would
-        // truncate the file it reads.
-        reason = "skipped: its output would replace the source file itself";
     if (reason.empty())
         return true;
     m_pipelines.Fail(reason);
+    return false;
+}
+
+// Reads what the converter is given (the first pass's file for a RealMedia source); a sound
+// file is refused: every device's profile makes a movie.
+bool ConversionQueue::ReadSource(const SourceItem& item) {
+    const std::string& input =
+        item.needsIntermediate == 1 ? item.intermediatePath : item.sourcePath;
+    m_session.source = ReadSourceFacts(input);
+    if (!m_session.source.known || m_session.source.hasVideo)
+        return true;
+    m_pipelines.Fail(FileName(item.sourcePath) + " " + kNoPictureReason);
     return false;
 }
 
@@ -105,22 +130,25 @@ bool ConversionQueue::ConvertItem(int index) {
     s.currentItem = index;
     s.itemStartTick = MonotonicMilliseconds();
     s.createdFiles.clear();
+    s.source = SourceFacts();
     ConversionChoices choices = s.host.Choices();
-    if (!CanStart(s.items[index], choices)) {
+    if (!CanStart(s.items[index])) {
         ++m_failed;
         return true;
     }
     if (s.items[index].needsIntermediate == 1 && m_firstPass) {
         m_firstPass(index);
-        if (s.cancelRequested)
+        if (s.cancelRequested) {
+            DeleteUnfinishedFiles();
             return false;
+        }
         if (!NonEmptyFile(s.items[index].intermediatePath))
             m_pipelines.Fail("the first pass could not read the source");
     }
-    if (s.items[index].status != kStatusFailed)
+    if (s.items[index].status != kStatusFailed && ReadSource(s.items[index]))
         m_pipelines.Run(choices);
     if (s.cancelRequested) {
-        DeleteStopFiles(); // again: a step may have written them after the Stop
+        DeleteUnfinishedFiles();
         return false;
     }
     SourceItem& item = s.items[index];
@@ -163,6 +191,18 @@ void ConversionQueue::StopConversion() {
     if (item.needsIntermediate == 1)
         m_stopFiles.push_back(item.intermediatePath);
     DeleteStopFiles();
+}
+
+// Nothing of an item that did not finish may look finished: what its steps made goes, and
+// what the clean-up table names (a step may have written it after the Stop).
+void ConversionQueue::DeleteUnfinishedFiles() {
+    DeleteStopFiles();
+    for (const std::string& path : m_session.createdFiles)
+        DeleteFile(path);
+    m_session.createdFiles.clear();
+    SourceItem& item = m_session.CurrentItem();
+    if (item.needsIntermediate == 1 && !item.intermediatePath.empty())
+        DeleteFile(item.intermediatePath);
 }
 
 void ConversionQueue::DeleteStopFiles() {

@@ -30,9 +30,11 @@ public:
 
 private:
     bool ConvertItem(int index); // false when the queue was cancelled
-    bool CanStart(const SourceItem& item, const ConversionChoices& choices);
+    bool CanStart(const SourceItem& item);
+    bool ReadSource(const SourceItem& item);
     void ResetItems();
     void DeleteStopFiles();
+    void DeleteUnfinishedFiles();
 
     ConversionSession& m_session;
     ProcessRunner m_runner;
@@ -44,5 +46,11 @@ private:
 
 inline constexpr const char* kNoOutputFolderMessage = "Please set the output directory firstly";
 inline constexpr const char* kFinishedMessage = "  Converting Finished  ";
+// The number of items finished, and of those ticked.
+inline constexpr const char* kStoppedMessage = "  Converting stopped: %d of %d files finished  ";
+inline constexpr const char* kEmptyRangeMessage =
+    "The range of %s is empty: its Begin Time and End Time are the same.\nWiden it with the "
+    "slider, or untick the file.";
+inline constexpr const char* kNoPictureReason = "has no picture: a movie needs one";
 inline constexpr const char* kSomeFailedMessage =
     "Converting finished, but some files could not be converted: the Progress column says why.";

@@ -1,9 +1,9 @@
 #include "converter/skin_file.h"
 
+#include "platform/small_file.h"
+
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -38,14 +38,12 @@ SkinFile SkinFile::Parse(std::string_view text) {
     return file;
 }
 
-std::optional<SkinFile> SkinFile::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+std::optional<SkinFile> SkinFile::Read(const std::string& path, std::string& error) {
+    const SmallFile file = ReadSmallFile(path, kLargestSkinFileBytes);
+    error = file.missing ? "" : file.error;
+    if (!file.error.empty())
         return std::nullopt;
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        return std::nullopt;
-    return Parse(text);
+    return Parse(file.data);
 }
 
 std::optional<std::string> SkinFile::Value(std::string_view name) const {

@@ -2,19 +2,25 @@
 // and a picture for each skin piece ("background=back.bmp").
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+// A skin file is a few lines; a skin picture is a bitmap the size of a window at most.
+inline constexpr size_t kLargestSkinFileBytes = 64 << 10;
+inline constexpr size_t kLargestSkinPictureBytes = 16 << 20;
+
 class SkinFile {
 public:
     // A line runs from the first character at or above the space to the next character below
     // it (line breaks, tabs); it is split at its first "="; lines without one are ignored.
     static SkinFile Parse(std::string_view text);
-    // Reads the file at `path`; nothing when it cannot be read.
-    static std::optional<SkinFile> Read(const std::string& path);
+    // Reads the file at `path`; nothing when it cannot be read, with `error` saying why, or
+    // empty when there is no such file. Only a regular file of a skin file's size is read.
+    static std::optional<SkinFile> Read(const std::string& path, std::string& error);
 
     // The value of the first line whose name is `name`, compared without case ("Background"
     // matches "background", "background " does not). The value keeps its case.

@@ -2,6 +2,7 @@
 
 #include "converter/converter_settings.h"
 #include "converter/skin_file.h"
+#include "platform/small_file.h"
 #include "platform/ui/desktop.h"
 #include "platform/ui/resources.h"
 #include "skin/skin_table.h"
@@ -10,19 +11,44 @@
 
 namespace {
 
-void ReportBrokenSkin(const std::string& picture) {
-    const QString text =
-        QString("Cannot load %1\n").arg(QString::fromStdString(picture)) + kSkinFailureMessage;
-    Desktop().SystemMessageBox(QApplication::activeWindow(), "Error", text,
+void ReportBrokenSkin(const std::string& path, const std::string& why) {
+    QString text = QString("Cannot load %1\n").arg(QString::fromStdString(path));
+    if (!why.empty())
+        text = QString("Cannot load %1 (%2)\n")
+                   .arg(QString::fromStdString(path), QString::fromStdString(why));
+    Desktop().SystemMessageBox(QApplication::activeWindow(), "Error", text + kSkinFailureMessage,
                                SystemMessageIcon::Error);
+}
+
+// A skin picture, read only when it is a regular file of a picture's size (never a FIFO or a
+// device, which would hang or fill memory); `why` tells what was wrong with the file.
+QPixmap LoadSkinPicture(const std::string& path, std::string& why) {
+    const SmallFile file = ReadSmallFile(path, kLargestSkinPictureBytes);
+    why = file.missing ? "" : file.error;
+    QPixmap picture;
+    if (file.error.empty())
+        picture.loadFromData(reinterpret_cast<const uchar*>(file.data.data()),
+                             static_cast<uint>(file.data.size()));
+    return picture;
+}
+
+// The built-in look, told to the user, and no skin at the next start.
+bool GiveUpSkin(const CRegistry& registry, const std::string& path, const std::string& why) {
+    LoadSkin();
+    ReportBrokenSkin(path, why);
+    registry.SetDefaultValue(kSkinIniKey, "");
+    return false;
 }
 
 } // namespace
 
 bool LoadConverterSkin(const CRegistry& registry) {
     const std::optional<std::string> skinPath = registry.DefaultValue(kSkinIniKey);
+    std::string why;
     const std::optional<SkinFile> file =
-        skinPath && !skinPath->empty() ? SkinFile::Read(*skinPath) : std::nullopt;
+        skinPath && !skinPath->empty() ? SkinFile::Read(*skinPath, why) : std::nullopt;
+    if (!why.empty())
+        return GiveUpSkin(registry, *skinPath, why);
     if (!file) {
         LoadSkin();
         return true;
@@ -32,7 +58,7 @@ bool LoadConverterSkin(const CRegistry& registry) {
         const std::optional<std::string> path = file->PicturePath(piece, *skinPath);
         if (!path || broken)
             return LoadBitmap(builtin);
-        QPixmap picture(QString::fromStdString(*path));
+        QPixmap picture = LoadSkinPicture(*path, why);
         if (picture.isNull())
             broken = path;
         return picture.isNull() ? LoadBitmap(builtin) : picture;
@@ -40,8 +66,5 @@ bool LoadConverterSkin(const CRegistry& registry) {
     if (!broken)
         return true;
     // Half a skin would look broken: every piece goes back to the built-in look.
-    LoadSkin();
-    ReportBrokenSkin(*broken);
-    registry.SetDefaultValue(kSkinIniKey, "");
-    return false;
+    return GiveUpSkin(registry, *broken, why);
 }

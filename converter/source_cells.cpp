@@ -16,12 +16,16 @@ SourceCell ProgressCellOf(const SourceItem& item) {
     SourceCell cell{progress.text};
     cell.barPosition = progress.barPosition;
     // A failed item says why, as the message at the end of the queue promises.
-    if (item.status == kStatusFailed && item.finished != 1 && !item.failureReason.empty())
-        cell.text += ": " + item.failureReason;
+    if (std::string reason = FailureReasonOf(item); !reason.empty())
+        cell.text += ": " + reason;
     return cell;
 }
 
 } // namespace
+
+std::string FailureReasonOf(const SourceItem& item) {
+    return item.status == kStatusFailed && item.finished != 1 ? item.failureReason : std::string();
+}
 
 SourceCell SourceCellOf(const SourceItem& item, int column, const ConversionChoices& choices) {
     switch (column) {

@@ -33,3 +33,6 @@ struct SourceCell {
 // The cell of `column` for `item`, the Output column named for the device, 3GP type and PSP
 // profile position of `choices`.
 SourceCell SourceCellOf(const SourceItem& item, int column, const ConversionChoices& choices);
+
+// Why the item failed, in full; "" unless it failed.
+std::string FailureReasonOf(const SourceItem& item);

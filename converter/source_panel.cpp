@@ -1,6 +1,6 @@
 #include "converter/source_panel.h"
 
-#include "converter/converter_dlg.h"
+#include "converter/converter_ids.h"
 #include "converter/device_bar.h"
 #include "converter/source_cells.h"
 #include "converter/video_view.h"
@@ -9,27 +9,33 @@
 #include "platform/ui/desktop_notification.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/window_system.h"
+#include "platform/ui/worker_thread.h"
 #include "skin/cell_list_ctrl.h"
 #include "skin/message_box.h"
 #include "skin/range_slider.h"
 #include "skin/skin_button.h"
 
+#include <QClipboard>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <QUrl>
 
 namespace {
 
-using D = CConverterDlg;
+using D = ConverterIds;
 
 constexpr int kRedrawIntervalMs = 250;
 constexpr double kNewSourceStillSeconds = 1.0; // a new file shows this picture
-constexpr int kSoundTailMs = 200;              // what the device holds beyond its queue
 constexpr ColorRef kBarColour = RGB(154, 30, 28);
 constexpr QRect kVideoRect{17, 60, 346, 188};
+constexpr const char* kCloseWhileConvertingQuestion = "Converting now, are you sure to cancel?";
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
@@ -79,17 +85,21 @@ CSourcePanel::CSourcePanel(CWnd& dialog, ChoicesSource choices, FolderSource out
     : m_dialog(dialog), m_choices(std::move(choices)), m_outputDir(std::move(outputDir)),
       m_session(*this, {}),
       m_list(m_session, [this](const std::string& path) { return ProbeWith(m_video, path); }),
-      m_queue(m_session), m_firstPass(m_session), m_preview(m_video),
+      m_queue(m_session), m_firstPass(m_session),
+      m_preview(m_video, static_cast<IPreviewWaker&>(*this), m_sound),
       m_rangeMessage(RegisterWindowMessage(CRangeSlider::kRangeChangedMessage)) {
     m_queue.SetFirstPass([this](int index) { m_firstPass.Run(index); });
     m_video.SetListener(this);
+    // Opening a file can take a while (a slow disk, a file the library reads far into): it
+    // runs on a worker thread while the window goes on painting; input waits until it is done.
+    m_video.SetBlockingRunner([](const std::function<void()>& work) {
+        RunOnWorkerThread(work, QEventLoop::ExcludeUserInputEvents);
+    });
     m_redrawTimer.setSingleShot(true);
     m_redrawTimer.setInterval(kRedrawIntervalMs);
     connect(&m_redrawTimer, &QTimer::timeout, this, [this] { FlushRedraws(); });
-    m_playTimer.setSingleShot(true);
-    connect(&m_playTimer, &QTimer::timeout, this, [this] { SchedulePlay(m_video.PlayStep()); });
-    m_soundTimer.setSingleShot(true);
-    connect(&m_soundTimer, &QTimer::timeout, this, [this] { m_sound.Close(); });
+    m_wakeTimer.setSingleShot(true);
+    connect(&m_wakeTimer, &QTimer::timeout, this, [this] { m_preview.Turn(); });
 }
 
 CSourcePanel::~CSourcePanel() {
@@ -111,7 +121,7 @@ void CSourcePanel::Prepare() {
     m_view->setGeometry(kVideoRect);
     m_view->hide();
     m_video.SetPictureSink(m_view, kVideoRect.width(), kVideoRect.height());
-    m_video.SetSoundSink(this);
+    m_video.SetSoundSink(&m_preview);
 
     m_dialog.setAcceptDrops(true);
     m_dialog.installEventFilter(this);
@@ -234,22 +244,25 @@ void CSourcePanel::ItemCountChanged() {
 }
 
 void CSourcePanel::ShowEmptyList() {
-    HaltPlayback();
     m_preview.Reset();
     m_view->Clear();
     m_listCtrl->SetSelectedRow(-1);
 }
 
 void CSourcePanel::ShowSelection(std::optional<double> stillAt) {
+    if (!m_list.SelectedItem())
+        return;
+    const std::string path = m_list.SelectedItem()->sourcePath;
+    const double duration = m_video.Duration(path);
+    // Timers ran while the file was read; the list may have changed meanwhile.
     const SourceItem* item = m_list.SelectedItem();
-    if (!item)
+    if (!item || item->sourcePath != path)
         return;
     m_movingSlider = true;
     // A file without a length still gets a slider that cannot select outside 0 .. 0.
-    m_slider->SetBounds(0, m_video.Duration(item->sourcePath));
+    m_slider->SetBounds(0, duration);
     m_slider->SetSelection(item->beginSeconds, item->endSeconds);
     m_movingSlider = false;
-    HaltPlayback();
     m_view->show();
     if (QWidget* logo = m_dialog.GetDlgItem(D::IDC_LOGO))
         logo->hide();
@@ -314,12 +327,17 @@ bool CSourcePanel::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::MouseButtonDblClick:
             if (Converting())
                 return true;
-            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
-                return OnOtherButton(static_cast<QMouseEvent*>(event)->position().toPoint());
+            if (auto* mouse = static_cast<QMouseEvent*>(event); mouse->button() != Qt::LeftButton)
+                return OnOtherButton(mouse->position().toPoint(), mouse->globalPosition().toPoint(),
+                                     mouse->button());
             // The list highlights the row it was clicked on; the selection decides.
             watched->event(event);
             m_listCtrl->SetSelectedRow(m_list.Selected());
             return true;
+        case QEvent::ToolTip: {
+            auto* help = static_cast<QHelpEvent*>(event);
+            return OnToolTip(help->pos(), help->globalPos());
+        }
         default:
             return false;
         }
@@ -329,11 +347,35 @@ bool CSourcePanel::eventFilter(QObject* watched, QEvent* event) {
     return false;
 }
 
-// A right click selects the row under it as a left click does; it ticks nothing.
-bool CSourcePanel::OnOtherButton(QPoint at) {
+// A right click selects the row under it as a left click does; it ticks nothing. On a row that
+// failed it offers the whole reason to copy.
+bool CSourcePanel::OnOtherButton(QPoint at, QPoint global, Qt::MouseButton button) {
     const int row = m_listCtrl->RowAt(at);
     if (row >= 0 && row != m_list.Selected() && m_list.Select(row))
         ShowSelection();
+    if (button != Qt::RightButton || row < 0 || row >= m_list.Count())
+        return true;
+    const std::string reason = FailureReasonOf(m_list.At(row));
+    if (reason.empty())
+        return true;
+    auto* menu = new QMenu(m_listCtrl);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->addAction("Copy reason",
+                    [reason] { QGuiApplication::clipboard()->setText(Text(reason)); });
+    menu->popup(global);
+    return true;
+}
+
+// The Progress column cuts a long reason off; its tooltip shows it whole.
+bool CSourcePanel::OnToolTip(QPoint at, QPoint global) {
+    const CellHit hit = m_listCtrl->HitTest(at);
+    const std::string reason = hit.row >= 0 && hit.row < m_list.Count()
+                                   ? FailureReasonOf(m_list.At(hit.row))
+                                   : std::string();
+    if (reason.empty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(global, Text(reason), m_listCtrl);
     return true;
 }
 
@@ -377,68 +419,36 @@ void CSourcePanel::OnRangeChanged(int part, bool dragEnded) {
     const int row = m_list.Selected();
     m_listCtrl->InvalidateCells(row, row, kBeginColumn);
     m_listCtrl->InvalidateCells(row, row, kEndColumn);
-    if (previewAt) {
-        HaltPlayback();
+    if (previewAt)
         m_preview.LoadStill(m_list.SelectedItem()->sourcePath, *previewAt);
-    }
 }
 
 // The preview
 
 void CSourcePanel::OnPreview() {
-    const SourceItem* item = m_list.SelectedItem();
-    if (!item || m_preview.Busy())
-        return;
-    HaltPlayback();
-    m_preview.Play(*item);
-    if (m_preview.Playing())
-        SchedulePlay(0);
+    if (const SourceItem* item = m_list.SelectedItem())
+        m_preview.Play(*item);
 }
 
 void CSourcePanel::OnStopPreview() {
-    if (!m_list.SelectedItem())
-        return;
-    HaltPlayback();
-    m_preview.Pause();
+    if (m_list.SelectedItem())
+        m_preview.Pause();
 }
 
 void CSourcePanel::OnClipStarted(double) {
     m_preview.OnClipStarted();
 }
 
-// After the clip's last picture its queued sound plays out before the device is let go.
-void CSourcePanel::SchedulePlay(int delayMs) {
-    if (!m_preview.Playing())
-        return;
-    if (delayMs >= 0)
-        m_playTimer.start(delayMs);
-    else
-        m_soundTimer.start(m_sound.QueuedMilliseconds() + kSoundTailMs);
-}
-
 void CSourcePanel::StopPreview() {
-    HaltPlayback();
     m_preview.Reset();
 }
 
-// An open device keeps its thread playing silence: it is closed whenever nothing plays.
-void CSourcePanel::HaltPlayback() {
-    m_playTimer.stop();
-    m_soundTimer.stop();
-    m_sound.Close();
-    m_soundRefused = false;
+void CSourcePanel::WakeAfter(int milliseconds) {
+    m_wakeTimer.start(milliseconds);
 }
 
-void CSourcePanel::OnSound(const int16_t* samples, int frames) {
-    // Without a sound device the preview shows its pictures alone, and the device is not
-    // asked again for every picture: the next playback tries once more.
-    if (!m_sound.IsOpen()) {
-        if (m_soundRefused || !m_sound.Open(kSampleRate, kChannels)) {
-            m_soundRefused = true;
-            return;
-        }
-    }
-    m_sound.Queue(samples, static_cast<size_t>(frames) * kChannels);
+void CSourcePanel::CancelWake() {
+    m_wakeTimer.stop();
 }
 
 // Start and Stop
@@ -464,9 +474,33 @@ bool CSourcePanel::OnCloseRequest() {
     StopPreview();
     if (!Converting())
         return false; // the window closes as usual
+    if (m_closeRequested || !AskYesNo(kCloseWhileConvertingQuestion, "Information"))
+        return true; // converting goes on
     m_closeRequested = true;
     m_queue.StopConversion();
     return true;
+}
+
+bool CSourcePanel::AskYesNo(const std::string& text, const std::string& caption) {
+    if (m_questions)
+        return m_questions(text, caption);
+    return ShowMessageBox(Text(text), Text(caption), MB_YESNO | MB_ICONINFORMATION) == IDYES;
+}
+
+// The caption says which of the ticked files is being converted, and its row is in view.
+void CSourcePanel::ShowQueuePosition(int index, int number, int count) {
+    if (index < 0) {
+        if (!m_caption.isEmpty())
+            m_dialog.setWindowTitle(m_caption);
+        m_caption.clear();
+        return;
+    }
+    if (m_caption.isEmpty())
+        m_caption = m_dialog.windowTitle();
+    m_dialog.setWindowTitle(
+        QString("%1 - converting %2 of %3").arg(m_caption).arg(number).arg(count));
+    m_listCtrl->EnsureVisible(index);
+    m_listCtrl->UpdateBars();
 }
 
 void CSourcePanel::SetConverting(bool converting) {

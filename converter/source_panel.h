@@ -5,7 +5,8 @@
 #include "converter/source_list.h"
 #include "converter/source_preview.h"
 #include "converter/video_edit/video_edit.h"
-#include "platform/sound_output.h"
+#include "platform/preview/preview_waker.h"
+#include "platform/preview/stereo_sound.h"
 #include "platform/ui/message.h"
 #include "runner/conversion_host.h"
 #include "runner/conversion_session.h"
@@ -35,7 +36,7 @@ struct CellHit;
 class CSourcePanel : public QObject,
                      public ConversionHost,
                      private IVideoEditEvents,
-                     private IVideoSoundSink {
+                     private IPreviewWaker {
 public:
     using ChoicesSource = std::function<ConversionChoices()>;
     using FolderSource = std::function<std::string()>;
@@ -52,6 +53,9 @@ public:
     void SetToolFolders(std::string toolDir, std::vector<std::string> programFolders);
     // Messages go to the skinned message box unless a sink is set (tests).
     void SetMessageSink(MessageSink sink) { m_messages = std::move(sink); }
+    // Answers the Yes/No questions in place of the message box; true for Yes.
+    using QuestionSink = std::function<bool(const std::string& text, const std::string& caption)>;
+    void SetQuestionSink(QuestionSink sink) { m_questions = std::move(sink); }
     // Told when a conversion starts and ends, so the rest of the window ignores its input.
     void SetConvertingListener(std::function<void(bool)> listener) {
         m_convertingListener = std::move(listener);
@@ -89,6 +93,7 @@ public:
     void StopPreview() override;
     void QueueEnded(int converted, int failed, bool cancelled,
                     const std::string& outputDir) override;
+    void ShowQueuePosition(int index, int number, int count) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -107,7 +112,9 @@ private:
     void OnCellClick(const CellHit& hit);
     void OnRangeChanged(int part, bool dragEnded);
     bool OnListKey(int qtKey);
-    bool OnOtherButton(QPoint at);
+    bool OnOtherButton(QPoint at, QPoint global, Qt::MouseButton button);
+    bool OnToolTip(QPoint at, QPoint global);
+    bool AskYesNo(const std::string& text, const std::string& caption);
     bool OnDrop(QEvent* event);
 
     // Makes the list's selected item current: slider, the still at `stillAt` seconds (the
@@ -115,19 +122,19 @@ private:
     void ShowSelection(std::optional<double> stillAt = std::nullopt);
     void ShowEmptyList();
     void ItemCountChanged();
-    void SchedulePlay(int delayMs);
     void OnClipStarted(double position) override;
     void OnWriteProgress(double, double) override {}
     void OnWriteComplete() override {}
-    void OnSound(const int16_t* samples, int frames) override;
-    // Ends the playing picture and its queued sound.
-    void HaltPlayback();
+    void WakeAfter(int milliseconds) override;
+    void CancelWake() override;
     bool InputIgnored(UINT message, WPARAM wParam) const;
 
     CWnd& m_dialog;
     ChoicesSource m_choices;
     FolderSource m_outputDir;
     MessageSink m_messages;
+    QuestionSink m_questions;
+    QString m_caption; // the window's own caption, while it shows the queue's position
     std::function<void(bool)> m_convertingListener;
     IShutdownService* m_shutdownService = nullptr;
     std::unique_ptr<IShutdownService> m_systemShutdown;
@@ -137,19 +144,18 @@ private:
     ConversionQueue m_queue;
     RealMediaFirstPass m_firstPass;
     CVideoEdit m_video;
+    // The preview's device and wake-ups outlive it: it closes and cancels them as it ends.
+    CStereoSound m_sound;
+    QTimer m_wakeTimer;
     SourcePreview m_preview;
-    CSoundOutput m_sound;
 
     CCellListCtrl* m_listCtrl = nullptr;
     CRangeSlider* m_slider = nullptr;
     CVideoView* m_view = nullptr;
     bool m_movingSlider = false; // the program moves the slider: no range change
     bool m_closeRequested = false;
-    bool m_soundRefused = false; // the device could not be opened for this playback
     std::set<int> m_dirtyRows;
     QTimer m_redrawTimer; // row redraws while converting, a few a second
-    QTimer m_playTimer;   // the next picture of a playing preview
-    QTimer m_soundTimer;  // closes the sound device once a played clip's sound has run out
     UINT m_rangeMessage;
 };
 

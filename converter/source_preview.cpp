@@ -4,9 +4,17 @@ namespace {
 constexpr int kPreviewBitsPerPixel = 24;
 }
 
+SourcePreview::SourcePreview(IVideoPlayer& player, IPreviewWaker& waker, IPreviewSound& sound)
+    : m_player(player), m_waker(waker), m_sound(sound) {}
+
+SourcePreview::~SourcePreview() {
+    Halt();
+}
+
 void SourcePreview::LoadStill(const std::string& path, double position) {
     if (m_busy)
         return;
+    Halt();
     m_player.Stop();
     m_playing = false;
     m_busy = true;
@@ -20,6 +28,7 @@ void SourcePreview::LoadStill(const std::string& path, double position) {
 void SourcePreview::Play(const SourceItem& item) {
     if (m_busy)
         return;
+    Halt();
     m_busy = true;
     m_playing = true;
     m_player.Reset();
@@ -36,11 +45,13 @@ void SourcePreview::Started(bool ran) {
 }
 
 void SourcePreview::Pause() {
+    Halt();
     m_player.Pause();
     m_playing = false;
 }
 
 void SourcePreview::Reset() {
+    Halt();
     m_player.Stop();
     m_player.Reset();
     m_busy = false;
@@ -48,7 +59,54 @@ void SourcePreview::Reset() {
 }
 
 void SourcePreview::OnClipStarted() {
-    if (!m_playing)
-        m_player.Pause();
     m_busy = false;
+    if (m_playing)
+        m_waker.WakeAfter(0);
+    else
+        m_player.Pause();
+}
+
+void SourcePreview::Turn() {
+    if (m_draining) {
+        m_draining = false;
+        CloseSound();
+        return;
+    }
+    if (!m_playing || m_busy)
+        return;
+    const int next = m_player.PlayStep();
+    if (next >= 0) {
+        m_waker.WakeAfter(next);
+    } else if (m_soundOpen) {
+        m_draining = true;
+        m_waker.WakeAfter(m_sound.QueuedMilliseconds() + kSoundTailMs);
+    }
+}
+
+void SourcePreview::OnSound(const int16_t* samples, int frames) {
+    // Without a sound device the pictures play alone, and the device is not asked again for
+    // every picture: the next playback tries once more.
+    if (!m_soundOpen) {
+        if (m_soundRefused || !m_sound.Open(kSampleRate)) {
+            m_soundRefused = true;
+            return;
+        }
+        m_soundOpen = true;
+    }
+    m_sound.Queue(samples, static_cast<size_t>(frames) * kChannels);
+}
+
+void SourcePreview::Halt() {
+    m_waker.CancelWake();
+    m_draining = false;
+    m_soundRefused = false;
+    CloseSound();
+}
+
+void SourcePreview::CloseSound() {
+    if (!m_soundOpen)
+        return;
+    m_sound.Clear();
+    m_sound.Close();
+    m_soundOpen = false;
 }

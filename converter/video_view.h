@@ -1,6 +1,6 @@
 #pragma once
 
-#include "converter/video_edit/clip_player.h"
+#include "converter/video_edit/video_sinks.h"
 #include "platform/ui/wnd.h"
 
 #include <QImage>

@@ -113,6 +113,7 @@ void readChapters(const ttu_t& ttu, const pgc_t& pgc, int pgcn,
 void readStreams(const ifo_handle_t& vts, const pgc_t& pgc, DvdTitle& title) {
     const vtsi_mat_t& mat = *vts.vtsi_mat;
     title.wide = mat.vts_video_attr.display_aspect_ratio == 3;
+    title.aspectKnown = title.wide || mat.vts_video_attr.display_aspect_ratio == 0;
     for (int a = 0; a < std::min<int>(mat.nr_of_vts_audio_streams, 8); ++a) {
         if (!(pgc.audio_control[a] & 0x8000))
             continue;

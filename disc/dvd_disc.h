@@ -38,6 +38,7 @@ struct DvdTitle {
     std::vector<DvdStream> subtitles;
     uint32_t palette[16] = {}; // the subtitle colours, as 0x00YYCrCb
     bool wide = false;         // 16:9 pictures
+    bool aspectKnown = true;   // false: the tables' aspect code is reserved
 };
 
 class CDvdDisc {

@@ -1,9 +1,6 @@
 #include "disc/dvd_source.h"
 
 #include "platform/placeholder.h"
-#include "platform/registry.h"
-
-#include <charconv>
 
 extern "C" {
 #include <libavformat/avformat.h>
@@ -12,18 +9,10 @@ extern "C" {
 
 namespace {
 
-constexpr const char* kSelectionKey = "Software\\doru\\Param\\";
 const AVRational kFrameRates[5] = {{24000, 1001}, {24, 1}, {25, 1}, {30000, 1001}, {30, 1}};
 // Decoded pictures waiting for the engine: enough to cover the uneven cost of pictures and
 // of reading the disc, few enough to keep the pictures in memory small.
 constexpr int kReadAheadPictures = 8;
-
-template <typename Number> Number readEntry(const CRegistry& registry, const char* name) {
-    std::string text = registry.DefaultValue(std::string(kSelectionKey) + name).value_or("");
-    Number value{};
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
-}
 
 TitleRangeChoice rangeChoice(const SourceSelection& selection) {
     TitleRangeChoice choice;
@@ -40,21 +29,7 @@ TitleRangeChoice rangeChoice(const SourceSelection& selection) {
 
 } // namespace
 
-SourceSelection ReadSourceSelection(const CRegistry& registry) {
-    SourceSelection selection;
-    selection.path = registry.DefaultValue(std::string(kSelectionKey) + "path").value_or("");
-    selection.audio = readEntry<int>(registry, "audio");
-    selection.subtitle = readEntry<int>(registry, "subtitle");
-    selection.titleIndex = readEntry<int>(registry, "title set");
-    selection.titleSetIndex = readEntry<int>(registry, "title");
-    selection.start = readEntry<double>(registry, "start");
-    selection.end = readEntry<double>(registry, "end");
-    selection.frameRateIndex = readEntry<int>(registry, "fps");
-    return selection;
-}
-
-CDvdSource::CDvdSource(const CRegistry& registry)
-    : m_registry(registry), m_readAhead(kReadAheadPictures, CTitleRange::kVideoStream) {}
+CDvdSource::CDvdSource() : m_readAhead(kReadAheadPictures, CTitleRange::kVideoStream) {}
 
 CDvdSource::~CDvdSource() {
     close();
@@ -62,10 +37,9 @@ CDvdSource::~CDvdSource() {
 
 int CDvdSource::open(AVFormatContext* context) {
     close();
-    SourceSelection selection = ReadSourceSelection(m_registry);
-    if (!m_disc.Open(selection.path))
+    if (!m_disc.Open(m_selection.path))
         return AVERROR(ENOENT);
-    int result = m_range.Open(m_disc, rangeChoice(selection));
+    int result = m_range.Open(m_disc, rangeChoice(m_selection));
     if (result < 0)
         return result;
     context->duration =
@@ -138,7 +112,6 @@ void CDvdSource::close() {
 }
 
 void RegisterDvdSource() {
-    static const CRegistry registry = CRegistry::CurrentUser();
-    static CDvdSource source(registry);
+    static CDvdSource source;
     engine::register_source(PlaceholderPath(), &source);
 }

@@ -1,6 +1,6 @@
-// The DVD source: serves the placeholder input to the engine. On every opening it reads the
-// selection the ripper wrote under "Software\\doru\\Param" and delivers that title range as
-// one input whose time 0 is the range's start: pictures at the chosen frame rate with the
+// The DVD source: serves the placeholder input to the engine. On every opening it delivers the
+// selection it was last handed (by the engine job of the run) as one input whose time 0 is
+// the range's start: pictures at the chosen frame rate with the
 // chosen subtitle drawn in, and the chosen audio track (silence when there is none) as 48 kHz
 // stereo. When the engine runs with more than one thread, the disc is read and decoded on a
 // thread of its own, a few pictures ahead of the engine.
@@ -8,31 +8,18 @@
 
 #include "disc/dvd_disc.h"
 #include "disc/packet_read_ahead.h"
+#include "disc/source_selection.h"
 #include "disc/title_range.h"
 #include "engine/engine_source.h"
 
 #include <string>
 
-class CRegistry;
-
-struct SourceSelection {
-    std::string path;
-    int audio = 0;
-    int subtitle = 0;
-    int titleIndex = 0;    // "title set": the title's index within its set
-    int titleSetIndex = 0; // "title": the set's index
-    double start = 0;
-    double end = 0;
-    int frameRateIndex = 3; // "fps"
-};
-
-// The selection as the registry holds it; missing or unreadable entries read as 0.
-SourceSelection ReadSourceSelection(const CRegistry& registry);
-
-class CDvdSource : public engine::EngineSource {
+class CDvdSource : public engine::EngineSource, public ISourceSelectionTarget {
 public:
-    explicit CDvdSource(const CRegistry& registry);
+    CDvdSource();
     ~CDvdSource() override;
+
+    void SelectSource(const SourceSelection& selection) override { m_selection = selection; }
 
     void use_threads(int count) override { m_threads = count; }
     int open(AVFormatContext* context) override;
@@ -47,13 +34,12 @@ private:
     int addStreams(AVFormatContext* context);
     int startReadingAhead();
 
-    const CRegistry& m_registry;
+    SourceSelection m_selection;
     int m_threads = 1;
     CDvdDisc m_disc;
     CTitleRange m_range;
     CPacketReadAhead m_readAhead;
 };
 
-// Serves the placeholder path from now on with the DVD source over the current user's
-// registry.
+// Serves the placeholder path from now on with the process's DVD source.
 void RegisterDvdSource();

@@ -26,6 +26,10 @@ constexpr int kVideoStreamFirst = 0x1e0;
 // is played with silence there.
 constexpr size_t kMaxReadAhead = 64;
 constexpr double kSubtitleLeadSeconds = 1.0;
+// A subtitle shows for some seconds after its packet: with a subtitle chosen, reading starts
+// this much earlier, for subtitles only, so that one already showing at the position shows.
+constexpr double kSubtitleLookBackSeconds = 10.0;
+constexpr int64_t kSectorBytes = 2048;
 constexpr int kVideoStreamLast = 0x1ef;
 
 // The navigation files' subtitle colours (0x00YYCrCb) as the subtitle decoder's "palette"
@@ -112,8 +116,12 @@ bool CTitleDecoder::Seek(double seconds) {
         if (m_title->cells[c].start <= seconds + kTimeTolerance)
             cell = c;
     }
-    if (!openDemuxer(cell, vobuBefore(cell, seconds - kSeekLeadSeconds)))
+    uint32_t pictures = vobuBefore(cell, seconds - kSeekLeadSeconds);
+    uint32_t first = m_subtitleId ? vobuBefore(cell, seconds - kSubtitleLookBackSeconds) : pictures;
+    if (!openDemuxer(cell, first))
         return false;
+    // Sectors follow one another within a cell.
+    m_picturesFrom = static_cast<int64_t>(pictures - std::min(first, pictures)) * kSectorBytes;
     clearPending();
     for (AVCodecContext* decoder : {m_video, m_audioDecoder, m_subtitleDecoder}) {
         if (decoder)
@@ -221,7 +229,9 @@ bool CTitleDecoder::readPacket() {
     if (m_packet->dts != AV_NOPTS_VALUE)
         m_readTime = m_stream->TitleTime(m_packet->pos, m_packet->dts);
     const AVStream& stream = *m_format->streams[m_packet->stream_index];
-    if (stream.id >= kVideoStreamFirst && stream.id <= kVideoStreamLast) {
+    if (m_packet->pos < m_picturesFrom && stream.id != m_subtitleId) {
+        // Read for the subtitles only: the pictures and sound start further on.
+    } else if (stream.id >= kVideoStreamFirst && stream.id <= kVideoStreamLast) {
         if (decoderFor(m_video, stream))
             queueVideoPacket();
     } else if (m_audioId && stream.id == m_audioId) {
@@ -290,6 +300,7 @@ void CTitleDecoder::decodeVideo(const AVPacket* packet) {
             m_frameDuration = av_q2d(av_inv_q(m_video->framerate));
         m_width = frame->width;
         m_height = frame->height;
+        m_streamAspect = frame->sample_aspect_ratio;
         double time = frame->best_effort_timestamp == AV_NOPTS_VALUE
                           ? m_videoTimes.ContinueUnstamped(m_skipBefore, m_frameDuration)
                           : m_videoTimes.Continue(
@@ -384,7 +395,13 @@ bool CTitleDecoder::ReadFailed() const {
 }
 
 AVRational CTitleDecoder::SampleAspect() const {
-    AVRational display = m_title && m_title->wide ? AVRational{16, 9} : AVRational{4, 3};
+    bool wide = m_title && m_title->wide;
+    if (m_title && !m_title->aspectKnown && m_streamAspect.num > 0 && m_streamAspect.den > 0) {
+        // The sequence header's display shape; DVD-Video has only these two.
+        double shape = av_q2d(m_streamAspect) * m_width / m_height;
+        wide = shape > (4.0 / 3 + 16.0 / 9) / 2;
+    }
+    AVRational display = wide ? AVRational{16, 9} : AVRational{4, 3};
     AVRational sample{};
     av_reduce(&sample.num, &sample.den, static_cast<int64_t>(display.num) * m_height,
               static_cast<int64_t>(display.den) * m_width, 1 << 16);

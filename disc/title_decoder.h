@@ -55,7 +55,11 @@ public:
     CAudioTimeline& Audio() { return m_audio; }
     const DvdTitle& Title() const { return *m_title; }
     bool HasAudio() const { return m_audioId != 0; }
-    // Picture size and pixel aspect of the title's video, known after the first picture.
+    // Picture size and pixel aspect of the title's video, known after the first picture. The
+    // pixel aspect stretches the whole stored picture to the title's display aspect: 4:3 or
+    // 16:9 from the title set's tables, or from the pictures' own headers where the tables'
+    // code is reserved. A 16:9 title is the whole anamorphic picture, whatever its tables
+    // allow a player to show on a 4:3 screen.
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     AVRational SampleAspect() const;
@@ -98,6 +102,7 @@ private:
     bool m_ended = false;   // the stream has no more packets
     bool m_drained = false; // and the video decoder has given its last picture
     double m_skipBefore = 0;
+    int64_t m_picturesFrom = 0; // stream offset where pictures and sound are read from
     double m_frameDuration = 1.0 / 25;
     CTimeContinuity m_videoTimes;
     CTimeContinuity m_audioTimes;
@@ -105,6 +110,7 @@ private:
     double m_readTime = 0;      // title time of the last packet read
     int m_width = 720;
     int m_height = 576;
+    AVRational m_streamAspect{0, 1}; // the pixel aspect the pictures' headers give
     // Video is read ahead compressed and decoded only when its pictures are due, so that a
     // picture is used while it is still in the processor's cache.
     std::deque<AVPacket*> m_videoPackets;

@@ -9,6 +9,7 @@
 #include "engine/progress_report.h"
 #include "engine/progress_state.h"
 #include "engine/settings.h"
+#include "engine/time_stamps.h"
 
 #include <cstdlib>
 
@@ -80,18 +81,17 @@ void absorb_timestamp_jump(Conversion& c, InputStream& ist, const AVPacket* pack
     if (packet->dts == AV_NOPTS_VALUE || ist.next_pts == AV_NOPTS_VALUE || settings().copy_ts)
         return;
     int64_t dts = av_rescale_q(packet->dts, ist.stream->time_base, AV_TIME_BASE_Q);
-    int64_t delta = dts - ist.next_pts;
-    if (std::llabs(delta) <= kTimestampJump)
+    int64_t delta = time_difference(dts, ist.next_pts);
+    if (delta == AV_NOPTS_VALUE || std::llabs(delta) <= kTimestampJump)
         return;
     InputFile& file = c.input_files[ist.file_index];
-    file.opened->ts_offset -= delta;
+    file.opened->ts_offset = add_time(file.opened->ts_offset, -delta);
     if (settings().verbose > 2)
         message("timestamp discontinuity %lld, new offset= %lld\n", static_cast<long long>(delta),
                 static_cast<long long>(file.opened->ts_offset));
     for (int i = 0; i < file.nb_streams; i++) {
         InputStream& other = *c.input_streams[file.ist_index + i];
-        if (other.next_pts != AV_NOPTS_VALUE)
-            other.next_pts += delta;
+        other.next_pts = add_time(other.next_pts, delta);
         other.is_start = 1;
     }
 }

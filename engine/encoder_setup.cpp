@@ -246,6 +246,20 @@ void set_analysis(AVCodecContext* encoder, const Settings& s, bool own_tuning) {
     set_private_if_changed(encoder, "skip_cmp", s.frame_skip_cmp, kDefaults.frame_skip_cmp);
 }
 
+// An "-aspect" ratio is the display shape of the whole frame, bands included. A fitted
+// picture without one keeps its shape in square pixels. Otherwise the input's display
+// aspect describes the picture without the bands.
+AVRational output_sample_aspect(const Settings& s, int width, int height) {
+    if (s.aspect_given && s.frame_aspect_ratio > 0 && width > 0)
+        return av_d2q(static_cast<double>(s.frame_aspect_ratio) * height / width, 255);
+    if (s.fit.width > 0)
+        return {1, 1};
+    if (s.frame_width > 0)
+        return av_d2q(static_cast<double>(s.frame_aspect_ratio) * s.frame_height / s.frame_width,
+                      255);
+    return {0, 1};
+}
+
 } // namespace
 
 void configure_video_encoder(AVCodecContext* encoder, const Settings& s) {
@@ -260,9 +274,7 @@ void configure_video_encoder(AVCodecContext* encoder, const Settings& s) {
     encoder->time_base = av_inv_q(rate);
     encoder->width = s.frame_width + s.pad_left + s.pad_right;
     encoder->height = s.frame_height + s.pad_top + s.pad_bottom;
-    if (s.frame_width > 0)
-        encoder->sample_aspect_ratio =
-            av_d2q(static_cast<double>(s.frame_aspect_ratio) * s.frame_height / s.frame_width, 255);
+    encoder->sample_aspect_ratio = output_sample_aspect(s, encoder->width, encoder->height);
     encoder->pix_fmt = chosen_pixel_format(codec, s.frame_pix_fmt);
     bool own_tuning = codec && strncmp(codec->name, "lib", 3) == 0;
     if (s.intra_only)

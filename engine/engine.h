@@ -90,6 +90,10 @@ void engine_request_stop(void);
 void engine_stop_on_signals(void);
 int engine_stop_signal_received(void);
 
+/* Added for this platform: forgets a stop request and a caught signal, so that the next
+ * conversion runs to its end (the ripper's thumbnail of a stopped movie). */
+void engine_clear_stop(void);
+
 /* Added for this platform: the engine calls `pump` with `context` after every packet so that
  * the caller can handle its pending events (window messages, a key press on a console);
  * the pump may call engine_request_stop. Stored for the rest of the process; NULL: none. */

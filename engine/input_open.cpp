@@ -113,6 +113,9 @@ void take_video_stream(AVStream* stream, AVCodecContext* decoder, Settings& s) {
                                                      : decoder->sample_aspect_ratio;
     s.frame_aspect_ratio =
         decoder->height ? static_cast<float>(av_q2d(sar) * decoder->width / decoder->height) : 0;
+    s.picture_sample_aspect = sar;
+    s.aspect_given = 0;
+    s.fit.width = 0;
     decoder->workaround_bugs = s.workaround_bugs;
     decoder->error_concealment = s.error_concealment;
     decoder->idct_algo = s.idct_algo;
@@ -136,6 +139,20 @@ void take_video_stream(AVStream* stream, AVCodecContext* decoder, Settings& s) {
         stream->discard = AVDISCARD_ALL;
 }
 
+// Sound that declares no rate or no channels cannot be timed, resampled or encoded; such a
+// file is refused before any output is made.
+void refuse_silent_rate(const OpenedInput& input, const AVStream* stream,
+                        const AVCodecContext* decoder) {
+    if (stream->discard == AVDISCARD_ALL)
+        return;
+    if (decoder->sample_rate <= 0)
+        fatal("A>%s: audio stream #%d declares a sample rate of %d Hz; it cannot be converted\n",
+              input.filename.c_str(), stream->index, decoder->sample_rate);
+    if (decoder->ch_layout.nb_channels <= 0)
+        fatal("A>%s: audio stream #%d declares no channels; it cannot be converted\n",
+              input.filename.c_str(), stream->index);
+}
+
 // Sets up one decoder per stream from the settings, and takes the streams' own values
 // into the settings.
 void take_streams(OpenedInput& input, Settings& s) {
@@ -151,6 +168,7 @@ void take_streams(OpenedInput& input, Settings& s) {
         decoder->thread_count = s.threads;
         switch (stream->codecpar->codec_type) {
         case AVMEDIA_TYPE_AUDIO:
+            refuse_silent_rate(input, stream, decoder);
             if (decoder->sample_rate > 0)
                 s.audio_sample_rate = decoder->sample_rate;
             if (decoder->ch_layout.nb_channels > 0)

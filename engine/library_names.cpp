@@ -69,6 +69,10 @@ AVCodecID default_video_codec(std::string_view format, AVCodecID library_default
 }
 
 AVPixelFormat encoder_pixel_format(AVCodecID codec, AVPixelFormat requested) {
+    // The players of H.264 and MPEG-4 Part 2 take 4:2:0 only: the encoders would keep a 4:2:2
+    // or 4:4:4 source's chroma (and H.264 then refuses every profile a player has).
+    if (codec == AV_CODEC_ID_H264 || codec == AV_CODEC_ID_MPEG4)
+        return AV_PIX_FMT_YUV420P;
     // The JPEG encoder takes full-range pictures under their own names now.
     if (codec == AV_CODEC_ID_MJPEG) {
         switch (requested) {

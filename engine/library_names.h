@@ -27,8 +27,8 @@ bool is_image_format(std::string_view name);
 // an outside encoder over the one these formats were made for.
 AVCodecID default_video_codec(std::string_view format, AVCodecID library_default);
 
-// The pixel format an encoder is given for `requested`, where the library now asks for a
-// different name for the same picture.
+// The pixel format an encoder is given for `requested`: the library's name for the same picture
+// where it changed, 4:2:0 for the codecs whose players take nothing else.
 AVPixelFormat encoder_pixel_format(AVCodecID codec, AVPixelFormat requested);
 
 } // namespace engine

@@ -267,6 +267,8 @@ const std::array kOptions = {
               "fourcc/tag"},
     OptionDef{"vol", kHasArg | kAudio | kInt, &S::audio_volume, "change audio volume (100=normal)",
               "volume"},
+    OptionDef{"silentaudio", kBool | kAudio | kExpert, &S::silent_audio,
+              "give an output whose inputs have no sound a silent track", nullptr},
 
     // grab options
     OptionDef{"vd", kHasArg | kString | kVideo | kGrab, &S::video_device, "set video grab device",
@@ -295,7 +297,8 @@ const std::array kOptions = {
               "set the video bitrate in mux tag (in kbit/s)", "bitrate"},
 };
 
-static_assert(kOptions.size() == 175, "the option table has 175 rows");
+// The 175 rows of the original table, and -silentaudio.
+static_assert(kOptions.size() == 176, "the option table has 176 rows");
 
 } // namespace
 

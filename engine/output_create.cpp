@@ -7,6 +7,7 @@
 #include "engine/messages.h"
 #include "engine/number_text.h"
 #include "engine/settings.h"
+#include "engine/silent_source.h"
 
 #include <array>
 #include <cstring>
@@ -47,6 +48,13 @@ void input_kinds(bool& has_video, bool& has_audio) {
             has_audio |= type == AVMEDIA_TYPE_AUDIO;
         }
     }
+}
+
+// An output that must carry sound gets silence when the inputs hold pictures but no sound.
+bool wants_silence(bool input_video) {
+    const Settings& s = settings();
+    return s.silent_audio && input_video && !s.audio_disable && !s.audio_stream_copy &&
+           call_state().stream_maps.empty();
 }
 
 // The output file owns the new stream's setup from the start, so that a fatal option error
@@ -118,6 +126,10 @@ void add_streams(CreatedOutput& output, const char* filename) {
         bool input_video = false, input_audio = false;
         input_kinds(input_video, input_audio);
         use_video &= input_video;
+        if (use_audio && !input_audio && wants_silence(input_video))
+            input_audio =
+                open_silent_input(s.audio_sample_rate, s.audio_channels,
+                                  s.recording_time ? s.recording_time : inputs_duration());
         use_audio &= input_audio;
     }
     if (s.audio_disable)
@@ -190,6 +202,7 @@ void clear_output_choices(Settings& s) {
     s.forced_format_name.clear();
     s.image_format.clear();
     s.audio_disable = s.video_disable = 0;
+    s.silent_audio = 0;
     s.audio_codec_id = s.video_codec_id = 0;
     s.audio_stream_copy = s.video_stream_copy = 0;
 }

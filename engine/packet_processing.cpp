@@ -7,6 +7,7 @@
 #include "engine/messages.h"
 #include "engine/packet_writer.h"
 #include "engine/settings.h"
+#include "engine/time_stamps.h"
 #include "engine/video_output.h"
 
 #include <algorithm>
@@ -58,9 +59,12 @@ bool before_start_offset(const InputStream& ist) {
     return start && ist.pts < start;
 }
 
+// In double precision: the stamps come from the file and their sum may leave the 64-bit range.
 double sync_time(const Conversion& c, const InputStream& ist) {
     const OpenedInput& file = *c.input_files[ist.file_index].opened;
-    return static_cast<double>(file.ts_offset + ist.pts - settings().start_time) * 0.000001;
+    return (static_cast<double>(file.ts_offset) + static_cast<double>(ist.pts) -
+            static_cast<double>(settings().start_time)) *
+           0.000001;
 }
 
 // Converts the decoded frame to 16-bit interleaved samples; returns their byte size.
@@ -114,7 +118,8 @@ void apply_volume(uint8_t* block, int size) {
 void output_audio(Conversion& c, InputStream& ist, const AVFrame* frame) {
     int size = decoded_samples(ist, frame);
     follow_audio_format(c, ist, frame);
-    ist.next_pts += av_rescale(frame->nb_samples, 1000000, frame->sample_rate);
+    ist.next_pts =
+        add_time(ist.next_pts, av_rescale(frame->nb_samples, 1000000, frame->sample_rate));
     uint8_t* block = decode_buffer().data();
     apply_volume(block, size);
     pace_native_rate(ist);
@@ -140,7 +145,8 @@ void output_video(Conversion& c, InputStream& ist, AVFrame* decoded) {
     ist.quality = decoded->quality;
     AVFrame* frame = deinterlaced(ist, decoded);
     if (ist.frame_rate.num > 0 && ist.frame_rate.den > 0)
-        ist.next_pts += av_rescale(1000000, ist.frame_rate.den, ist.frame_rate.num);
+        ist.next_pts =
+            add_time(ist.next_pts, av_rescale(1000000, ist.frame_rate.den, ist.frame_rate.num));
     pace_native_rate(ist);
     if (before_start_offset(ist))
         return;
@@ -155,12 +161,15 @@ void output_video(Conversion& c, InputStream& ist, AVFrame* decoded) {
 // Without a decoder, the time moves on by the packet's own length.
 void advance_copied_time(InputStream& ist) {
     AVCodecParameters* par = ist.stream->codecpar;
-    if (par->codec_type == AVMEDIA_TYPE_AUDIO && par->sample_rate && par->frame_size)
-        ist.next_pts +=
-            av_rescale(par->frame_size, 1000000,
-                       static_cast<int64_t>(par->sample_rate) * par->ch_layout.nb_channels);
-    else if (par->codec_type == AVMEDIA_TYPE_VIDEO && ist.frame_rate.num > 0 && ist.frame_rate.den)
-        ist.next_pts += av_rescale(1000000, ist.frame_rate.den, ist.frame_rate.num);
+    if (par->codec_type == AVMEDIA_TYPE_AUDIO && par->sample_rate > 0 && par->frame_size > 0 &&
+        par->ch_layout.nb_channels > 0)
+        ist.next_pts = add_time(ist.next_pts, av_rescale(par->frame_size, 1000000,
+                                                         static_cast<int64_t>(par->sample_rate) *
+                                                             par->ch_layout.nb_channels));
+    else if (par->codec_type == AVMEDIA_TYPE_VIDEO && ist.frame_rate.num > 0 &&
+             ist.frame_rate.den > 0)
+        ist.next_pts =
+            add_time(ist.next_pts, av_rescale(1000000, ist.frame_rate.den, ist.frame_rate.num));
     pace_native_rate(ist);
 }
 
@@ -180,10 +189,8 @@ void copy_packet(Conversion& c, InputStream& ist, const AVPacket* packet) {
         AVPacket* out = c.encoded;
         if (av_packet_ref(out, packet) < 0)
             return;
-        if (out->pts != AV_NOPTS_VALUE)
-            out->pts += offset;
-        if (out->dts != AV_NOPTS_VALUE)
-            out->dts += offset;
+        out->pts = add_time(out->pts, offset);
+        out->dts = add_time(out->dts, offset);
         if (par->codec_type == AVMEDIA_TYPE_AUDIO) {
             conversion_totals().audio_size += out->size;
         } else {
@@ -226,9 +233,16 @@ int decode_and_output(Conversion& c, InputStream& ist, AVPacket* packet) {
             break;
         if (result < 0)
             return -1;
-        if (!first)
+        if (!first && ist.next_pts != AV_NOPTS_VALUE)
             ist.pts = ist.next_pts;
         first = false;
+        // A block that says it has no rate or no channels cannot be converted: it is
+        // skipped as a decoding error.
+        if (kind == AVMEDIA_TYPE_AUDIO &&
+            (frame->sample_rate <= 0 || frame->ch_layout.nb_channels <= 0)) {
+            av_frame_unref(frame);
+            return -1;
+        }
         if (kind == AVMEDIA_TYPE_AUDIO)
             output_audio(c, ist, frame);
         else
@@ -242,9 +256,12 @@ int decode_and_output(Conversion& c, InputStream& ist, AVPacket* packet) {
 
 int process_packet(Conversion& c, InputStream& ist, AVPacket* packet) {
     if (!packet) {
-        ist.pts = ist.next_pts;
+        if (ist.next_pts != AV_NOPTS_VALUE)
+            ist.pts = ist.next_pts;
     } else if (packet->dts != AV_NOPTS_VALUE) {
-        ist.next_pts = ist.pts = to_microseconds(packet->dts, ist.stream->time_base);
+        int64_t dts = to_microseconds(packet->dts, ist.stream->time_base);
+        if (dts != AV_NOPTS_VALUE)
+            ist.next_pts = ist.pts = dts;
     }
     if (!ist.decoding_needed) {
         if (packet)

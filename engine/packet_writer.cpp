@@ -50,8 +50,8 @@ void write_packet(OutputStream& ost, AVPacket* packet, AVRational time_base) {
     packet->stream_index = ost.stream->index;
     av_packet_rescale_ts(packet, time_base, ost.stream->time_base);
     if (packet->pts != AV_NOPTS_VALUE) {
-        double end =
-            static_cast<double>(packet->pts + packet->duration) * av_q2d(ost.stream->time_base);
+        double end = (static_cast<double>(packet->pts) + static_cast<double>(packet->duration)) *
+                     av_q2d(ost.stream->time_base);
         if (end > ost.mux_time)
             ost.mux_time = end;
     }

@@ -6,12 +6,16 @@
 #include "engine/option_handlers.h"
 #include "engine/settings.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 extern "C" {
 #include <libavutil/parseutils.h>
 #include <libavutil/pixdesc.h>
+#include <libavutil/rational.h>
 }
 
 namespace engine {
@@ -22,31 +26,76 @@ int even_down(int value) {
     return value & ~1;
 }
 
-// With -fixaspect, fits the current picture's shape into W x H with bands.
-void fit_picture_with_bands(Settings& s, int width, int height) {
-    int64_t w = s.frame_width, h = s.frame_height;
-    int64_t old_shape = w * 1000 / h;
-    int64_t new_shape = static_cast<int64_t>(width) * 1000 / height;
-    if (new_shape < old_shape) {
-        int picture_height = even_down(static_cast<int>(h * width / w));
-        int total = height - picture_height;
+// The display shape of the current picture: its stored size times its pixel shape (square
+// when unknown).
+AVRational picture_shape(const Settings& s) {
+    AVRational sar = s.picture_sample_aspect;
+    if (sar.num <= 0 || sar.den <= 0)
+        sar = {1, 1};
+    AVRational shape;
+    av_reduce(&shape.num, &shape.den, static_cast<int64_t>(s.frame_width) * sar.num,
+              static_cast<int64_t>(s.frame_height) * sar.den, INT_MAX);
+    return shape;
+}
+
+// The display shape of the whole output frame: the "-aspect" ratio when one is in force,
+// else the frame's stored size.
+AVRational frame_shape(const Settings& s, int width, int height) {
+    if (s.aspect_given && s.frame_aspect_ratio > 0)
+        return av_d2q(s.frame_aspect_ratio, 255);
+    return {width, height};
+}
+
+int64_t shape_per_mille(AVRational shape) {
+    return static_cast<int64_t>(shape.num) * 1000 / shape.den;
+}
+
+enum class Report { Always, IfChanged };
+
+// Fits the picture, as it is displayed, inside the requested frame as it is displayed; the
+// bands fill the rest.
+void apply_fit(Settings& s, Report report) {
+    const PictureFit& fit = s.fit;
+    const int before[] = {s.frame_width, s.frame_height, s.pad_top,
+                          s.pad_bottom,  s.pad_left,     s.pad_right};
+    s.frame_width = fit.width;
+    s.frame_height = fit.height;
+    s.pad_top = fit.pad_top;
+    s.pad_bottom = fit.pad_bottom;
+    s.pad_left = fit.pad_left;
+    s.pad_right = fit.pad_right;
+    AVRational picture = fit.shape, frame = frame_shape(s, fit.width, fit.height);
+    int64_t old_shape = shape_per_mille(picture), new_shape = shape_per_mille(frame);
+    if (new_shape == old_shape)
+        return;
+    bool narrower = new_shape < old_shape;
+    if (narrower) {
+        // Full width; the height in the frame's own pixels is H x frame shape / picture shape.
+        int64_t height = static_cast<int64_t>(fit.height) * frame.num * picture.den /
+                         (static_cast<int64_t>(frame.den) * picture.num);
+        s.frame_height = std::max(even_down(static_cast<int>(height)), 2);
+        int total = fit.height - s.frame_height;
         s.pad_top = even_down(total / 2);
         s.pad_bottom = total - s.pad_top;
         s.pad_left = s.pad_right = 0;
-        s.frame_width = width;
-        s.frame_height = picture_height;
-        message("Frame width = %d , Frame height = %d ,pad top = %d ,pad bottom = %d\n", width,
-                picture_height, s.pad_top, s.pad_bottom);
     } else {
-        int picture_width = even_down(static_cast<int>(w * height / h));
-        int total = width - picture_width;
+        int64_t width = static_cast<int64_t>(fit.width) * picture.num * frame.den /
+                        (static_cast<int64_t>(picture.den) * frame.num);
+        s.frame_width = std::max(even_down(static_cast<int>(width)), 2);
+        int total = fit.width - s.frame_width;
         s.pad_left = even_down(total / 2);
         s.pad_right = total - s.pad_left;
         s.pad_top = s.pad_bottom = 0;
-        s.frame_width = picture_width;
-        s.frame_height = height;
-        message("Frame width = %d , height = %d\n", picture_width, height);
     }
+    const int after[] = {s.frame_width, s.frame_height, s.pad_top,
+                         s.pad_bottom,  s.pad_left,     s.pad_right};
+    if (report == Report::IfChanged && std::equal(std::begin(before), std::end(before), after))
+        return;
+    if (narrower)
+        message("Frame width = %d , Frame height = %d ,pad top = %d ,pad bottom = %d\n",
+                s.frame_width, s.frame_height, s.pad_top, s.pad_bottom);
+    else
+        message("Frame width = %d , height = %d\n", s.frame_width, s.frame_height);
 }
 
 enum class Side { Top, Bottom, Left, Right };
@@ -73,6 +122,7 @@ void set_crop(Side side, const char* arg) {
               "Remember to crop first and scale second.\n",
               vertical ? "Vertical" : "Horizontal");
     extent -= value;
+    s.fit.width = 0;
 }
 
 void set_pad(Side side, const char* arg) {
@@ -84,6 +134,7 @@ void set_pad(Side side, const char* arg) {
         fatal("A>Incorrect %s pad size\n", side_word(side, false));
     if (value % 2 != 0)
         fatal("A>%s pad size must be a multiple of 2\n", side_word(side, true));
+    s.fit.width = 0;
 }
 
 } // namespace
@@ -104,14 +155,16 @@ void opt_frame_size(const char* arg) {
         fatal("A>Incorrect frame size\n");
     if (width % 2 != 0 || height % 2 != 0)
         fatal("A>Frame size must be a multiple of 2\n");
-    if (s.frame_height == 0 || s.frame_width == 0 || height == 0 || !s.fix_aspect ||
-        static_cast<int64_t>(width) * 1000 / height ==
-            static_cast<int64_t>(s.frame_width) * 1000 / s.frame_height) {
+    if (s.frame_height == 0 || s.frame_width == 0 || height == 0 || !s.fix_aspect) {
         s.frame_width = width;
         s.frame_height = height;
+        s.picture_sample_aspect = {0, 1};
+        s.fit.width = 0;
         return;
     }
-    fit_picture_with_bands(s, width, height);
+    s.fit = {width, height, picture_shape(s), s.pad_top, s.pad_bottom, s.pad_left, s.pad_right};
+    s.picture_sample_aspect = {0, 1};
+    apply_fit(s, Report::Always);
 }
 
 void opt_frame_aspect_ratio(const char* arg) {
@@ -130,7 +183,12 @@ void opt_frame_aspect_ratio(const char* arg) {
     }
     if (!(ratio > 0) && !(ratio < 0))
         fatal("A>Incorrect aspect ratio specification.\n");
-    settings().frame_aspect_ratio = static_cast<float>(ratio);
+    Settings& s = settings();
+    s.frame_aspect_ratio = static_cast<float>(ratio);
+    s.aspect_given = 1;
+    // A fitted size given before the ratio is fitted again to the frame's new shape.
+    if (s.fit.width > 0)
+        apply_fit(s, Report::IfChanged);
 }
 
 void opt_frame_pix_fmt(const char* arg) {

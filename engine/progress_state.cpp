@@ -50,6 +50,11 @@ int engine_stop_signal_received(void) {
     return engine::pending_stop();
 }
 
+void engine_clear_stop(void) {
+    engine::g_caught_signal = 0;
+    engine::engine_stop_signal = 0;
+}
+
 void engine::pump_messages() {
     ProgressChannel& channel = progress_channel();
     if (channel.pump)

@@ -18,6 +18,14 @@ namespace engine {
 inline constexpr int kMaxFrames = 2147483647;
 inline constexpr int kLambdaScale = 118; // the library's lambda units per quantiser step
 
+// The size last asked for by "-s" with "-fixaspect", kept so that an "-aspect" given after it
+// fits the picture again.
+struct PictureFit {
+    int width = 0, height = 0; // the output frame; width 0: no fit in force
+    AVRational shape = {0, 1}; // the picture's display shape
+    int pad_top = 0, pad_bottom = 0, pad_left = 0, pad_right = 0; // the bands before the fit
+};
+
 struct Settings {
     // Files and formats
     const AVInputFormat* forced_input_format = nullptr;
@@ -47,7 +55,12 @@ struct Settings {
     AVRational frame_rate = {25, 1};
     int frame_width = 0, frame_height = 0;
     float frame_aspect_ratio = 0;
+    int aspect_given = 0; // "-aspect" set the ratio since the last input: it covers the frame
     int fix_aspect = 0;
+    // The pixel shape of the current picture: the last input's sample aspect ratio (0/1 when
+    // unknown), forgotten when "-s" sets a size without fitting.
+    AVRational picture_sample_aspect = {0, 1};
+    PictureFit fit;
     AVPixelFormat frame_pix_fmt = AV_PIX_FMT_YUV420P;
     int crop_top = 0, crop_bottom = 0, crop_left = 0, crop_right = 0;
     int pad_top = 0, pad_bottom = 0, pad_left = 0, pad_right = 0;
@@ -114,6 +127,7 @@ struct Settings {
     int audio_stream_copy = 0;
     unsigned audio_codec_tag = 0;
     int audio_volume = 100;
+    int silent_audio = 0; // an output whose inputs have no sound gets a silent track
 
     // Grab
     std::string video_device, audio_device, grab_device;

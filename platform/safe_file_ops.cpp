@@ -45,10 +45,6 @@ std::string folderOf(const std::string& path) {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? "." : path.substr(0, slash + 1);
 }
-std::string nameOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // Moves the data with the kernel's in-place copy where it can, else through a buffer.
 FileOpResult copyData(int from, int to, uint64_t size, const CopyProgress& progress) {
@@ -90,21 +86,6 @@ FileOpResult copyData(int from, int to, uint64_t size, const CopyProgress& progr
     return {};
 }
 
-// Gives the temporary file its final name unless that name is taken.
-FileOpResult renameWithoutReplacing(const std::string& temporary, const std::string& target) {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return {};
-    if (errno != EINVAL && errno != ENOSYS)
-        return systemFailure();
-    // A filesystem without the no-replace rename: check, then rename.
-    struct stat existing {};
-    if (::lstat(target.c_str(), &existing) == 0) {
-        errno = EEXIST;
-        return systemFailure();
-    }
-    return std::rename(temporary.c_str(), target.c_str()) == 0 ? FileOpResult{} : systemFailure();
-}
-
 void syncFolder(const std::string& folder) {
     FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.get() >= 0)
@@ -112,6 +93,27 @@ void syncFolder(const std::string& folder) {
 }
 
 } // namespace
+
+// Without the no-replace rename (an older kernel or filesystem), a hard link claims the name
+// just as surely; only where links are not had either (FAT) is the name checked first.
+FileOpResult RenameWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return systemFailure();
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return {};
+    }
+    if (errno == EEXIST)
+        return systemFailure();
+    struct stat existing {};
+    if (::lstat(to.c_str(), &existing) == 0) {
+        errno = EEXIST;
+        return systemFailure();
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0 ? FileOpResult{} : systemFailure();
+}
 
 bool IsRegularFile(const std::string& path) {
     struct stat info {};
@@ -131,7 +133,9 @@ FileOpResult CopyFileSafely(const std::string& source, const std::string& target
         return failure("Not a regular file");
     ::fcntl(from.get(), F_SETFL, 0);
 
-    std::string temporary = folderOf(target) + "." + nameOf(target) + ".part-XXXXXX";
+    // Short and hidden: a final name of any allowed length still fits beside it, and listings
+    // pass over it.
+    std::string temporary = folderOf(target) + ".part-XXXXXX";
     FileDescriptor to(::mkostemp(temporary.data(), O_CLOEXEC));
     if (to.get() < 0)
         return systemFailure();
@@ -143,7 +147,7 @@ FileOpResult CopyFileSafely(const std::string& source, const std::string& target
     if (!to.close() && result.ok)
         result = systemFailure();
     if (result.ok)
-        result = renameWithoutReplacing(temporary, target);
+        result = RenameWithoutReplacing(temporary, target);
     if (!result.ok) {
         ::unlink(temporary.c_str());
         return result;

@@ -19,11 +19,15 @@ using CopyProgress = std::function<bool(uint64_t copiedBytes)>;
 bool IsRegularFile(const std::string& path);
 
 // Copies the regular file `source` to `target`, which must not exist yet: the data goes to a
-// hidden temporary file in the target's folder, is synced, and only then takes the final name
-// (without replacing a file that appeared meanwhile). On any failure the temporary file is
-// removed and `target` does not exist.
+// hidden temporary file (".part-XXXXXX") in the target's folder, is synced, and only then takes the
+// final name (without replacing a file that appeared meanwhile). On any failure the temporary file
+// is removed and `target` does not exist.
 FileOpResult CopyFileSafely(const std::string& source, const std::string& target,
                             const CopyProgress& progress = {});
+
+// Gives `from` the name `to` unless a file of that name exists; the failure's reason then is
+// the system's wording of EEXIST (errno is EEXIST too).
+FileOpResult RenameWithoutReplacing(const std::string& from, const std::string& to);
 
 // Deletes a file for good (no trash); folders are refused.
 FileOpResult DeleteFileForGood(const std::string& path);

@@ -1,7 +1,8 @@
 #include "platform/volumes.h"
 
+#include "platform/disc_path.h"
+
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -82,23 +83,11 @@ std::string udevLabel(const std::string& device) {
     return "";
 }
 
-// The volume identifier of an ISO 9660 primary volume descriptor (sector 16), which DVDs
-// carry beside their UDF filesystem.
-std::string isoLabel(const std::string& device) {
-    std::ifstream in(device, std::ios::binary);
-    std::array<char, 72> descriptor{};
-    if (!in.seekg(16 * 2048) || !in.read(descriptor.data(), descriptor.size()))
-        return "";
-    if (descriptor[0] != 1 || std::string(&descriptor[1], 5) != "CD001")
-        return "";
-    return std::string(&descriptor[40], 32);
-}
-
 std::string labelOfDevice(const std::string& device) {
     if (device.rfind("/dev/", 0) != 0)
         return "";
     std::string label = udevLabel(device);
-    return label.empty() ? isoLabel(device) : label;
+    return label.empty() ? DescriptorLabel(device) : label;
 }
 
 // A block device is removable when the kernel says so of it or, for a partition, of its disk.

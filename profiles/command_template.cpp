@@ -4,6 +4,7 @@
 #include "profiles/device_table.h"
 #include "profiles/format_text.h"
 
+#include <cmath>
 #include <string_view>
 #include <vector>
 
@@ -132,7 +133,7 @@ CommandArgs ExpandCommand(const std::string& commandTemplate, const SourceItem& 
     bool twoPass = item.needsIntermediate == 1;
     std::string start = twoPass ? " " : TimeText(item.beginSeconds);
     std::string length =
-        twoPass || !HasKnownLength(item) ? " " : TimeText(item.endSeconds - item.beginSeconds);
+        twoPass || !HasKnownLength(item) ? " " : LengthText(item, context.frameRate);
     std::string outputFile = context.device == kDevicePsp
                                  ? PspMovieName(item.fileNumber, context.listPosition)
                                  : item.outputName;
@@ -144,9 +145,8 @@ CommandArgs FillCustomCommand(const std::string& commandTemplate, const SourceIt
                               const ExpansionContext& context, const CustomSettings& settings) {
     bool twoPass = item.needsIntermediate == 1;
     std::string start = twoPass ? " " : " -ss " + TimeText(item.beginSeconds);
-    std::string length = twoPass || !HasKnownLength(item)
-                             ? " "
-                             : " -t " + TimeText(item.endSeconds - item.beginSeconds);
+    std::string length =
+        twoPass || !HasKnownLength(item) ? " " : " -t " + LengthText(item, context.frameRate);
     std::vector<Variable> variables =
         CommonVariables(item, context, std::move(start), std::move(length), item.outputName);
     if (settings.profile == 0) {
@@ -166,6 +166,23 @@ CommandArgs BuildCustomCommand(CIniReader& reader, const std::string& toolDir,
     reader.SetPath(toolDir + ProfileFileName(kCustomSettingsFile));
     std::string section = "profile" + std::to_string(settings.profile);
     return FillCustomCommand(reader.GetRawString(section, "Command0"), item, context, settings);
+}
+
+std::string LengthText(const SourceItem& item, double frameRate) {
+    double length = item.endSeconds - std::trunc(item.beginSeconds);
+    long long milliseconds = 0;
+    if (frameRate > 0) {
+        // Whole pictures; cut to the millisecond, so the converter, which counts pictures up
+        // to the length, takes no picture more.
+        length = std::ceil(length * frameRate - 1e-6) / frameRate;
+        milliseconds = static_cast<long long>(std::floor(length * 1000 + 1e-6));
+    } else {
+        milliseconds = static_cast<long long>(std::ceil(length * 1000 - 1e-6));
+    }
+    std::string text = TimeText(static_cast<double>(milliseconds / 1000));
+    if (milliseconds % 1000 != 0)
+        text += FormatText(".%03lld", milliseconds % 1000);
+    return text;
 }
 
 bool HasKnownLength(const SourceItem& item) {

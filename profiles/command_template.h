@@ -14,6 +14,7 @@ struct ExpansionContext {
     int device = 1;        // device of the device bar
     int listPosition = -1; // selected entry of the profile list, 0-based
     std::tm now{};         // the moment of expansion, for $TIMESTAMP
+    double frameRate = 0;  // the source's pictures per second, 0 when unknown
 };
 
 // PSP movie names switch from "M4V%05d" to "MAQ%05d" at this list position (the AVC profiles).
@@ -40,6 +41,12 @@ CommandArgs FillCustomCommand(const std::string& commandTemplate, const SourceIt
 CommandArgs BuildCustomCommand(CIniReader& reader, const std::string& toolDir,
                                const SourceItem& item, const ExpansionContext& context,
                                const CustomSettings& settings);
+
+// The length that reaches the range's end from its start as $START writes it (whole seconds),
+// rounded up to a whole picture at `frameRate` (when known; then cut to the millisecond within
+// that picture), else up to the millisecond: never shorter than the range. "HH:MM:SS", with
+// ".mmm" when it is not a whole second.
+std::string LengthText(const SourceItem& item, double frameRate);
 
 // True when the item's range has a length (a source whose length could not be read has none).
 bool HasKnownLength(const SourceItem& item);

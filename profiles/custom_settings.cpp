@@ -33,10 +33,10 @@ constexpr SettingChoice kAspects[] = {{"4:3", "4:3"}, {"16:9", "16:9"}};
 
 constexpr SettingChoice kChannels[] = {{"Mono", "1"}, {"Stereo", "2"}};
 
-// The last two entries insert less than they show; the players' audio tops out there.
+// Totals over all channels, as the converter's "-ab" takes them.
 constexpr SettingChoice kAudioBitrates[] = {
     {"32     kbps", "32"}, {"48     kbps", "48"}, {"64     kbps", "64"},
-    {"80     kbps", "80"}, {"96     kbps", "48"}, {"128    kbps", "64"},
+    {"80     kbps", "80"}, {"96     kbps", "96"}, {"128    kbps", "128"},
 };
 
 constexpr SettingChoice kSampleRates[] = {

@@ -68,6 +68,11 @@ void CMovieListCtrl::SetRows(const std::vector<MovieRow>& rows) {
     m_view->setUpdatesEnabled(true);
 }
 
+void CMovieListCtrl::SetItemPicture(int row, const QImage& picture) {
+    if (QTreeWidgetItem* item = m_view->topLevelItem(row))
+        item->setIcon(0, QIcon(QPixmap::fromImage(picture)));
+}
+
 int CMovieListCtrl::GetItemCount() const {
     return m_view->topLevelItemCount();
 }

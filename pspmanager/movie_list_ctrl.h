@@ -20,6 +20,8 @@ public:
     void SetDefaultPicture(const QPixmap& picture);
     // Replaces every row; each row shows its own picture, or the default one.
     void SetRows(const std::vector<MovieRow>& rows);
+    // Shows `picture` as the row's thumbnail.
+    void SetItemPicture(int row, const QImage& picture);
 
     int GetItemCount() const;
     QString GetItemText(int row, int column) const;

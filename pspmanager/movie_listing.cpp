@@ -14,7 +14,10 @@ bool contains(const std::string& name, const char* part) {
     return name.find(part) != std::string::npos;
 }
 
+// Hidden names are files being written (a rip's drafts, a copy's temporary): never listed.
 bool isCandidate(const std::string& name) {
+    if (name.starts_with("."))
+        return false;
     return contains(name, "thm") || contains(name, "THM") || contains(name, "mp4") ||
            contains(name, "MP4");
 }
@@ -36,7 +39,8 @@ std::vector<std::string> candidateNames(const std::string& folder) {
         return names;
     while (dirent* entry = ::readdir(dir)) {
         std::string name = entry->d_name;
-        if (!isCandidate(name))
+        // Hidden names are temporaries of copies and conversions still being written.
+        if (name.starts_with('.') || !isCandidate(name))
             continue;
         struct stat info {};
         if (::stat((folder + name).c_str(), &info) == 0 && S_ISREG(info.st_mode))

@@ -23,7 +23,8 @@ struct MovieRow {
 // ".thm", ".MP4" to ".THM"); empty when the name has neither extension.
 std::string ThumbnailPathOf(const std::string& moviePath);
 
-// Lists the movies in `folder` (ending in "/"), ordered by name. Only regular files count.
+// Lists the movies in `folder` (ending in "/"), ordered by name. Only regular files with
+// names that are not hidden count.
 // A ".THM" or ".thm" file pairs with the movie of the same name ending ".MP4" or ".mp4"; a
 // thumbnail without its movie is not listed. Any other name holding "mp4" or "MP4" is a movie,
 // with the default picture when no thumbnail pairs with it. Each file is listed once. With

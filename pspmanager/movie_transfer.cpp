@@ -1,23 +1,47 @@
 #include "pspmanager/movie_transfer.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <set>
 #include <sys/stat.h>
 
 namespace {
+
+constexpr const char* kPairExtensions[] = {".MP4", ".mp4", ".THM", ".thm"};
 
 bool exists(const std::string& path) {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The name with " (n)" before its extension; n = 1 keeps the name.
-std::string numbered(const std::string& name, int n) {
-    if (n == 1)
-        return name;
+std::string stemOf(const std::string& name) {
+    return name.substr(0, name.rfind('.'));
+}
+std::string extensionOf(const std::string& name) {
     size_t dot = name.rfind('.');
-    std::string stem = dot == std::string::npos ? name : name.substr(0, dot);
-    std::string extension = dot == std::string::npos ? "" : name.substr(dot);
-    return stem + " (" + std::to_string(n) + ")" + extension;
+    return dot == std::string::npos ? "" : name.substr(dot);
+}
+
+// "M4V10003", "MAQ10003": the numbered names the PSP shows.
+bool isPspNumbered(const std::string& stem) {
+    return stem.size() == 8 &&
+           std::all_of(stem.begin() + 3, stem.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The n-th name a pair may take at its target, its own first. A PSP movie takes the numbers
+// after its own, so the PSP still shows it; other names get " (2)", " (3)", ...
+std::string candidateStem(const std::string& stem, int n) {
+    if (n == 1)
+        return stem;
+    if (isPspNumbered(stem)) {
+        const int number = std::stoi(stem.substr(3)) + n - 1;
+        if (number <= 99999) {
+            char digits[16];
+            std::snprintf(digits, sizeof digits, "%05d", number);
+            return stem.substr(0, 3) + digits;
+        }
+    }
+    return stem + " (" + std::to_string(n) + ")";
 }
 
 std::string nameOf(const std::string& path) {
@@ -38,6 +62,12 @@ std::vector<PairCopy> PlanPairCopies(const std::string& from, const std::vector<
     auto free = [&](const std::string& target) {
         return target.empty() || (!targets.count(target) && !exists(target));
     };
+    // A stem is free when no movie or thumbnail of it is there in either case, so the copy can
+    // never pair with a stranger's thumbnail.
+    auto stemFree = [&](const std::string& stem) {
+        return std::all_of(std::begin(kPairExtensions), std::end(kPairExtensions),
+                           [&](const char* extension) { return free(to + stem + extension); });
+    };
     for (const MovieRow& row : rows) {
         PairCopy copy;
         copy.movieSource = from + row.movieName;
@@ -47,10 +77,12 @@ std::vector<PairCopy> PlanPairCopies(const std::string& from, const std::vector<
             !row.thumbnailName.empty() && sources.insert(from + row.thumbnailName).second;
         if (hasThumbnail)
             copy.thumbnailSource = from + row.thumbnailName;
+        const std::string stem = stemOf(row.movieName);
         for (int n = 1;; ++n) {
-            copy.movieTarget = to + numbered(row.movieName, n);
-            copy.thumbnailTarget = hasThumbnail ? to + numbered(row.thumbnailName, n) : "";
-            if (free(copy.movieTarget) && free(copy.thumbnailTarget))
+            const std::string target = candidateStem(stem, n);
+            copy.movieTarget = to + target + extensionOf(row.movieName);
+            copy.thumbnailTarget = hasThumbnail ? to + target + extensionOf(row.thumbnailName) : "";
+            if (free(copy.movieTarget) && free(copy.thumbnailTarget) && stemFree(target))
                 break;
         }
         targets.insert(copy.movieTarget);

@@ -14,9 +14,11 @@ struct PairCopy {
 };
 
 // Plans the copies of `rows` from folder `from` to folder `to` (both ending in "/"). Files
-// keep their names unless a name is taken at the target (or by an earlier pair of the plan):
-// then movie and thumbnail both become "NAME (2).EXT", "NAME (3).EXT", ... so the pair stays
-// together and nothing is overwritten. A file is taken once, however often it is named.
+// keep their names unless the name is taken at the target (or by an earlier pair of the plan):
+// a movie or thumbnail of that name in either case. Then movie and thumbnail move on together
+// to the next free number ("M4V10003" to "M4V10004", so the PSP still shows them), or, for
+// other names, to "NAME (2).EXT", "NAME (3).EXT", ... Nothing is overwritten. A file is taken
+// once, however often it is named.
 std::vector<PairCopy> PlanPairCopies(const std::string& from, const std::vector<MovieRow>& rows,
                                      const std::string& to);
 

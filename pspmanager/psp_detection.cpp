@@ -24,8 +24,10 @@ PspScan ScanForPsp(const std::vector<VolumeInfo>& volumes) {
             scan.selected = static_cast<int>(scan.entries.size());
             scan.pspFolder = movieFolder;
             scan.entries.push_back(movieFolder);
+            scan.pspFolders.push_back(movieFolder);
         } else {
             scan.entries.push_back(volume.label.empty() ? root : root + " (" + volume.label + ")");
+            scan.pspFolders.emplace_back();
         }
     }
     return scan;

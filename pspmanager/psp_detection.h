@@ -12,7 +12,8 @@ inline constexpr const char* kPspMovieFolder = "MP_ROOT/100MNV01/";
 struct PspScan {
     // One entry per volume: a PSP's movie folder, or else the volume's root with its label.
     std::vector<std::string> entries;
-    int selected = -1;     // the last PSP found; -1 when there is none
+    std::vector<std::string> pspFolders; // per entry: its PSP's movie folder, or empty
+    int selected = -1;                   // the last PSP found; -1 when there is none
     std::string pspFolder; // that PSP's movie folder, ending in "/"; empty without a PSP
 };
 

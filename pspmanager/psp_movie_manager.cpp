@@ -1,7 +1,6 @@
 #include "pspmanager/psp_movie_manager.h"
 
 #include "pspmanager/movie_transfer.h"
-#include "pspmanager/psp_detection.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -16,10 +15,23 @@ std::string withTrailingSlash(std::string folder) {
     return folder;
 }
 
+size_t sideIndex(ManagerSide side) {
+    return side == ManagerSide::Local ? 0 : 1;
+}
+
 } // namespace
 
+std::string DeleteQuestion(size_t movies) {
+    return "Delete " + std::to_string(movies) + (movies == 1 ? " movie" : " movies") +
+           " from the PSP?";
+}
+
 PspMovieManager::PspMovieManager(std::string localFolder, IPspDrives& drives, IPspManagerView& view)
-    : m_localFolder(withTrailingSlash(std::move(localFolder))), m_drives(drives), m_view(view) {}
+    : m_localFolder(withTrailingSlash(std::move(localFolder))), m_drives(drives), m_view(view),
+      m_thumbnails([this](const ThumbnailJob& job, std::optional<Picture> picture) {
+          m_view.PostToWindowThread(
+              [this, job, picture = std::move(picture)] { OnThumbnail(job, std::move(picture)); });
+      }) {}
 
 void PspMovieManager::Start() {
     m_view.ShowLocalFolder(m_localFolder);
@@ -31,10 +43,39 @@ void PspMovieManager::DetectPsp() {
     if (m_busy)
         return;
     PspScan scan = ScanForPsp(m_drives.RemovableVolumes());
-    m_view.ShowDrives(scan.entries, scan.selected);
-    m_pspFolder = scan.pspFolder;
+    UsePsp(scan, scan.selected);
     if (m_pspFolder.empty())
         m_view.ShowPspMissing(kConnectPspMessage);
+}
+
+void PspMovieManager::Refresh() {
+    PspScan scan = ScanForPsp(m_drives.RemovableVolumes());
+    auto kept = std::find(scan.pspFolders.begin(), scan.pspFolders.end(), m_pspFolder);
+    const bool stillThere = !m_pspFolder.empty() && kept != scan.pspFolders.end();
+    UsePsp(scan, stillThere ? static_cast<int>(kept - scan.pspFolders.begin()) : scan.selected);
+}
+
+void PspMovieManager::ChoosePsp(int entry) {
+    if (entry < 0 || static_cast<size_t>(entry) >= m_scan.pspFolders.size() ||
+        m_scan.pspFolders[static_cast<size_t>(entry)] == m_pspFolder)
+        return;
+    if (m_busy) {
+        // Files are being copied to the stick in use: the list goes back to showing it.
+        auto used = std::find(m_scan.pspFolders.begin(), m_scan.pspFolders.end(), m_pspFolder);
+        m_view.ShowDrives(m_scan.entries, used == m_scan.pspFolders.end()
+                                              ? -1
+                                              : static_cast<int>(used - m_scan.pspFolders.begin()));
+        return;
+    }
+    m_pspFolder = m_scan.pspFolders[static_cast<size_t>(entry)];
+    ShowMemoryStickSpace(m_pspFolder);
+    FillMovieList(ManagerSide::Psp);
+}
+
+void PspMovieManager::UsePsp(const PspScan& scan, int selected) {
+    m_scan = scan;
+    m_view.ShowDrives(scan.entries, selected);
+    m_pspFolder = selected < 0 ? "" : scan.pspFolders[static_cast<size_t>(selected)];
     ShowMemoryStickSpace(m_pspFolder);
     FillMovieList(ManagerSide::Psp);
 }
@@ -43,8 +84,38 @@ void PspMovieManager::FillMovieList(ManagerSide side) {
     std::vector<MovieRow>& rows = side == ManagerSide::Local ? m_localRows : m_pspRows;
     const std::string& folder = side == ManagerSide::Local ? m_localFolder : m_pspFolder;
     // Without a PSP its list is emptied rather than left showing a stick that is gone.
-    rows = folder.empty() ? std::vector<MovieRow>{} : ListMovies(folder);
+    std::vector<MovieRow> listed;
+    if (!folder.empty()) {
+        // A slow stick lists on the worker thread; the window refuses actions meanwhile.
+        const bool wasBusy = std::exchange(m_busy, true);
+        m_view.RunKeepingWindowAlive([&] { listed = ListMovies(folder, false); });
+        m_busy = wasBusy;
+    }
+    rows = std::move(listed);
     m_view.ShowMovies(side, rows);
+    const size_t index = sideIndex(side);
+    const unsigned fill = ++m_fills[index];
+    std::vector<ThumbnailJob> jobs;
+    for (size_t row = 0; row < rows.size(); ++row) {
+        if (!rows[row].thumbnailName.empty())
+            jobs.push_back({static_cast<int>(side), fill, static_cast<int>(row),
+                            folder + rows[row].thumbnailName});
+    }
+    m_thumbnailsDue[index] = jobs.size();
+    m_thumbnails.Replace(static_cast<int>(side), std::move(jobs));
+}
+
+void PspMovieManager::OnThumbnail(const ThumbnailJob& job, std::optional<Picture> picture) {
+    const auto side = static_cast<ManagerSide>(job.list);
+    const size_t index = sideIndex(side);
+    std::vector<MovieRow>& rows = side == ManagerSide::Local ? m_localRows : m_pspRows;
+    if (job.generation != m_fills[index] || static_cast<size_t>(job.row) >= rows.size())
+        return;
+    --m_thumbnailsDue[index];
+    if (!picture)
+        return;
+    rows[static_cast<size_t>(job.row)].picture = std::move(picture);
+    m_view.ShowThumbnail(side, job.row, *rows[static_cast<size_t>(job.row)].picture);
 }
 
 void PspMovieManager::ShowMemoryStickSpace(const std::string& folder) {
@@ -63,7 +134,7 @@ void PspMovieManager::UploadToPsp(const std::vector<int>& selectedLocalRows) {
         return;
     }
     CopySelected(ManagerSide::Local, selectedLocalRows);
-    DetectPsp();
+    Refresh();
 }
 
 void PspMovieManager::DownloadFromPsp(const std::vector<int>& selectedPspRows) {
@@ -85,10 +156,12 @@ void PspMovieManager::DeleteFromPsp(const std::vector<int>& selectedPspRows) {
     }
     std::vector<MovieRow> rows = Selected(ManagerSide::Psp, selectedPspRows);
     if (!rows.empty()) {
+        if (!m_view.AskYesNo(DeleteQuestion(rows.size())))
+            return;
         const std::string folder = m_pspFolder;
         RunFileWork([&] { return DeletePairs(folder, rows); });
     }
-    DetectPsp();
+    Refresh();
 }
 
 void PspMovieManager::BrowseLocalFolder() {

@@ -5,6 +5,7 @@
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
+#include "platform/ui/worker_thread.h"
 #include "pspmanager/cylinder_gauge.h"
 #include "pspmanager/drop_down_list.h"
 #include "pspmanager/fit_rect.h"
@@ -16,15 +17,11 @@
 #include "skin/transparent_static.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
-#include <sys/resource.h>
-#include <thread>
-#include <unistd.h>
 
 namespace {
 
@@ -79,6 +76,7 @@ const MessageMap* CPspMovieManagerDlg::GetMessageMap() const {
                                              OnCommand(IDC_DOWNLOAD, &D::OnDownload),
                                              OnCommand(IDC_DELETE, &D::OnDelete),
                                              OnCommand(IDC_BROWSE, &D::OnBrowse),
+                                             OnNotify(IDC_DRIVES, CBN_SELCHANGE, &D::OnDriveChosen),
                                          });
     return &map;
 }
@@ -182,6 +180,10 @@ void CPspMovieManagerDlg::OnBrowse() {
     m_manager.BrowseLocalFolder();
 }
 
+void CPspMovieManagerDlg::OnDriveChosen() {
+    m_manager.ChoosePsp(Item<CDropDownList>(IDC_DRIVES)->GetCurSel());
+}
+
 void CPspMovieManagerDlg::ShowLocalFolder(const std::string& folder) {
     Item<CColorEdit>(IDC_LOCAL_FOLDER)->SetWindowText(Text(folder));
 }
@@ -196,6 +198,11 @@ void CPspMovieManagerDlg::ShowDrives(const std::vector<std::string>& entries, in
 
 void CPspMovieManagerDlg::ShowMovies(ManagerSide side, const std::vector<MovieRow>& rows) {
     Item<CMovieListCtrl>(side == ManagerSide::Local ? IDC_LOCAL_LIST : IDC_PSP_LIST)->SetRows(rows);
+}
+
+void CPspMovieManagerDlg::ShowThumbnail(ManagerSide side, int row, const Picture& picture) {
+    Item<CMovieListCtrl>(side == ManagerSide::Local ? IDC_LOCAL_LIST : IDC_PSP_LIST)
+        ->SetItemPicture(row, ToImage(picture));
 }
 
 void CPspMovieManagerDlg::ShowSpace(uint64_t totalBytes, uint64_t usedBytes) {
@@ -222,6 +229,10 @@ void CPspMovieManagerDlg::Beep() {
     Desktop().Beep();
 }
 
+bool CPspMovieManagerDlg::AskYesNo(const std::string& text) {
+    return ShowMessageBox(Text(text), {}, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
 std::optional<std::string> CPspMovieManagerDlg::BrowseForFolder(const std::string& title) {
     QString chosen =
         FileChooser().BrowseForFolder(this, Text(title), Text(m_manager.LocalFolder()));
@@ -233,24 +244,20 @@ std::optional<std::string> CPspMovieManagerDlg::BrowseForFolder(const std::strin
 // The work runs on a helper thread while this thread goes on painting the windows and showing
 // how far a copy has come; the manager refuses other actions until it is done.
 void CPspMovieManagerDlg::RunKeepingWindowAlive(const std::function<void()>& work) {
-    QEventLoop loop;
+    // The status shows from the first tick on, so work done at once (a listing) shows none.
     QTimer status;
     QObject::connect(&status, &QTimer::timeout, this, [this] { ShowWorkStatus(); });
-    ShowWorkStatus();
     status.start(100);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::thread worker([&] {
-        // The window thread comes first when both want the processor.
-        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
-        work();
-        QMetaObject::invokeMethod(
-            &loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
+    RunOnWorkerThread(work);
     status.stop();
     QApplication::restoreOverrideCursor();
     Item<CTransparentStatic>(IDC_STATUS)->SetWindowText({});
+}
+
+// Queued on this window, so a task still waiting when the window goes is dropped with it.
+void CPspMovieManagerDlg::PostToWindowThread(std::function<void()> task) {
+    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
 }
 
 void CPspMovieManagerDlg::ShowWorkStatus() {

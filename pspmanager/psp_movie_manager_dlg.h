@@ -47,6 +47,8 @@ public:
 
 protected:
     void OnInitDialog() override;
+    // Enter does not close the manager; the close button and Escape do.
+    void OnOK() override {}
     const MessageMap* GetMessageMap() const override;
     void paintEvent(QPaintEvent* event) override;
 
@@ -58,6 +60,7 @@ private:
     void OnDownload();
     void OnDelete();
     void OnBrowse();
+    void OnDriveChosen();
     void SkinButtons();
     void ShowWorkStatus();
     QPixmap DefaultPicture() const;
@@ -65,12 +68,15 @@ private:
     void ShowLocalFolder(const std::string& folder) override;
     void ShowDrives(const std::vector<std::string>& entries, int selected) override;
     void ShowMovies(ManagerSide side, const std::vector<MovieRow>& rows) override;
+    void ShowThumbnail(ManagerSide side, int row, const Picture& picture) override;
     void ShowSpace(uint64_t totalBytes, uint64_t usedBytes) override;
     void ShowPspMissing(const std::string& text) override;
     void ShowFailures(const std::string& text) override;
     void Beep() override;
+    bool AskYesNo(const std::string& text) override;
     std::optional<std::string> BrowseForFolder(const std::string& title) override;
     void RunKeepingWindowAlive(const std::function<void()>& work) override;
+    void PostToWindowThread(std::function<void()> task) override;
 
     std::string m_programFolder;
     PspMovieManager m_manager;

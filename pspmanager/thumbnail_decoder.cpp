@@ -1,21 +1,21 @@
 #include "pspmanager/thumbnail_decoder.h"
 
+#include "platform/small_file.h"
 #include "pspmanager/fit_rect.h"
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#include <vector>
+#include <cstring>
 
 #include <jpeglib.h>
 
 namespace {
 
-// libjpeg's default error handler ends the process; this one jumps back to the decoder, and
-// counts warnings (a truncated or damaged picture) so that they fail the decode too.
+using Clock = std::chrono::steady_clock;
+
+// libjpeg's default error handler ends the process; this one jumps back to the decoder. A
+// warning (a truncated or damaged picture) fails the decode as an error does.
 struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
@@ -27,31 +27,65 @@ struct ErrorManager {
 
 void onMessage(j_common_ptr info, int level) {
     if (level < 0)
-        ++info->err->num_warnings;
+        onError(info);
 }
 
-// The whole file, when it is a regular file of a thumbnail's size.
-std::optional<std::vector<unsigned char>> readThumbnailFile(const std::string& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    std::optional<std::vector<unsigned char>> data;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0 &&
-        info.st_size <= kLargestThumbnailFileBytes) {
-        std::vector<unsigned char> bytes(static_cast<size_t>(info.st_size));
-        size_t got = 0;
-        while (got < bytes.size()) {
-            ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-            if (n <= 0)
-                break;
-            got += static_cast<size_t>(n);
+// Called by libjpeg between rows of every pass: gives up on a picture that has more scans
+// than allowed, has used its time or is no longer wanted.
+struct ProgressGuard {
+    jpeg_progress_mgr base;
+    const ThumbnailLimits* limits;
+    Clock::time_point deadline;
+};
+
+void onProgress(j_common_ptr info) {
+    const auto* guard = reinterpret_cast<const ProgressGuard*>(info->progress);
+    const auto* decompress = reinterpret_cast<j_decompress_ptr>(info);
+    if (decompress->input_scan_number > guard->limits->mostScans ||
+        Clock::now() > guard->deadline ||
+        (guard->limits->stop && guard->limits->stop->load(std::memory_order_relaxed)))
+        onError(info);
+}
+
+bool isRestartOrStuffing(unsigned char code) {
+    return code == 0x00 || (code >= 0xD0 && code <= 0xD7);
+}
+
+// The scans of a JPEG file, counted by walking its marker segments without decoding; stops
+// counting once past `most`. In entropy-coded data 0xFF is followed only by 0x00 or a restart
+// code, so the next other code after a scan's header is the marker that ends the scan.
+int countScans(const unsigned char* data, size_t size, int most) {
+    int scans = 0;
+    size_t at = 2; // after the start-of-image marker
+    while (scans <= most && at + 1 < size) {
+        if (data[at] != 0xFF || data[at + 1] == 0xFF) {
+            ++at; // stray or fill bytes, which libjpeg skips too
+            continue;
         }
-        if (got == bytes.size())
-            data = std::move(bytes);
+        const unsigned char code = data[at + 1];
+        if (code == 0xD9)
+            break;
+        if (code == 0x01 || isRestartOrStuffing(code) || at + 3 >= size) {
+            at += 2;
+            continue;
+        }
+        at += 2 + ((size_t{data[at + 2]} << 8) | data[at + 3]);
+        if (code != 0xDA)
+            continue;
+        ++scans;
+        while (at + 1 < size) {
+            const void* mark = std::memchr(data + at, 0xFF, size - at - 1);
+            if (!mark) {
+                at = size;
+                break;
+            }
+            at = static_cast<size_t>(static_cast<const unsigned char*>(mark) - data);
+            if (!isRestartOrStuffing(data[at + 1]))
+                break;
+            at += 2;
+        }
     }
-    ::close(fd);
-    return data;
+    return scans;
 }
 
 // The largest libjpeg scale 1/8, 1/4, 1/2 or 1/1 that still gives at least `want` pixels.
@@ -63,20 +97,23 @@ int scaleDenominator(int size, int want) {
     return 1;
 }
 
-// Decodes into `out` (RGB); false on any error or warning.
-bool decode(const unsigned char* data, size_t size, int wantWidth, int wantHeight, Picture& out,
-            int& sourceWidth, int& sourceHeight) {
+// Decodes into `out` (RGB); false on any error or warning, or beyond `limits`.
+bool decode(const unsigned char* data, size_t size, int wantWidth, int wantHeight,
+            const ThumbnailLimits& limits, Picture& out, int& sourceWidth, int& sourceHeight) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = onError;
     errors.base.emit_message = onMessage;
+    ProgressGuard guard{{}, &limits, Clock::now() + limits.budget};
+    guard.base.progress_monitor = onProgress;
     // Nothing with a destructor may live between here and the jump target.
     if (setjmp(errors.jump)) {
         jpeg_destroy_decompress(&info);
         return false;
     }
     jpeg_create_decompress(&info);
+    info.progress = &guard.base;
     jpeg_mem_src(&info, data, static_cast<unsigned long>(size));
     if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK || info.image_width == 0 ||
         info.image_height == 0 || info.image_width > kLargestThumbnailSide ||
@@ -100,9 +137,8 @@ bool decode(const unsigned char* data, size_t size, int wantWidth, int wantHeigh
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
-    bool sound = info.err->num_warnings == 0;
     jpeg_destroy_decompress(&info);
-    return sound;
+    return true;
 }
 
 // Shrinks `source` to w x h, each pixel the average of the source area it covers.
@@ -136,21 +172,27 @@ Picture shrink(const Picture& source, int w, int h) {
 
 } // namespace
 
-std::optional<Picture> LoadFittedThumbnail(int width, int height, const std::string& path) {
-    std::optional<std::vector<unsigned char>> data = readThumbnailFile(path);
-    if (!data)
+std::optional<Picture> LoadFittedThumbnail(int width, int height, const std::string& path,
+                                           const ThumbnailLimits& limits) {
+    const SmallFile file = ReadSmallFile(path, kLargestThumbnailFileBytes);
+    if (!file.error.empty())
         return std::nullopt;
-    return FitThumbnail(width, height, data->data(), data->size());
+    return FitThumbnail(width, height, reinterpret_cast<const unsigned char*>(file.data.data()),
+                        file.data.size(), limits);
 }
 
-std::optional<Picture> FitThumbnail(int width, int height, const unsigned char* data, size_t size) {
+std::optional<Picture> FitThumbnail(int width, int height, const unsigned char* data, size_t size,
+                                    const ThumbnailLimits& limits) {
     if (!data || size == 0 || size > static_cast<size_t>(kLargestThumbnailFileBytes) ||
         width <= 0 || height <= 0)
+        return std::nullopt;
+    // Refused before decoding starts; the decoder's guard counts again as it reads.
+    if (countScans(data, size, limits.mostScans) > limits.mostScans)
         return std::nullopt;
     Picture decoded;
     int sourceWidth = 0;
     int sourceHeight = 0;
-    if (!decode(data, size, width, height, decoded, sourceWidth, sourceHeight))
+    if (!decode(data, size, width, height, limits, decoded, sourceWidth, sourceHeight))
         return std::nullopt;
     FitRect at = FitRectKeepAspect({0, 0, width, height}, sourceWidth, sourceHeight, false);
     Picture fitted = shrink(decoded, at.width, at.height);

@@ -1,9 +1,11 @@
 #include "ripper/conversion_queue.h"
 
 #include "engine/engine.h"
+#include "engine/output_check.h"
 #include "platform/shutdown_service.h"
 #include "platform/volumes.h"
 #include "ripper/engine_job.h"
+#include "ripper/movie_draft.h"
 #include "ripper/movie_numbers.h"
 #include "ripper/rip_settings.h"
 #include "ripper/ripper_ui.h"
@@ -32,6 +34,8 @@ constexpr const char* kMovieNotWritten =
 constexpr const char* kNotConverted = "the title could not be read or converted.";
 constexpr const char* kNothingWritten =
     "nothing could be read from the title, so nothing was written.";
+constexpr const char* kStoppedEmpty =
+    "it was cancelled before a picture and its sound were converted, so nothing was written.";
 
 const char* failureReason(int result) {
     return result == ENGINE_RESULT_FAILED ? kMovieNotWritten : kNotConverted;
@@ -40,12 +44,6 @@ const char* failureReason(int result) {
 // A run that converted, or stopped on request, leaves a usable file.
 bool runSucceeded(int result) {
     return result == ENGINE_RESULT_DONE || result == ENGINE_RESULT_STOPPED;
-}
-
-std::string numberedName(const std::string& folder, int number, const char* extension) {
-    char name[32];
-    std::snprintf(name, sizeof name, "M4V%05d.%s", number, extension);
-    return folder + name;
 }
 
 // A file the engine wrote: the engine may report success for a title it could not read.
@@ -84,7 +82,8 @@ CConversionQueue::CConversionQueue(CTitleCatalogue& catalogue, RipSettings& sett
                                    CEngineJob& job, IMessageBox& messages, IProgressView& progress,
                                    IShutdownService& shutdown)
     : m_catalogue(catalogue), m_settings(settings), m_job(job), m_messages(messages),
-      m_progress(progress), m_shutdown(shutdown), m_freeBytes(FreeBytes) {}
+      m_progress(progress), m_shutdown(shutdown), m_freeBytes(FreeBytes),
+      m_playable(engine::holds_picture_and_sound) {}
 
 void CConversionQueue::StartConversion() {
     if (m_running)
@@ -113,6 +112,7 @@ void CConversionQueue::runQueue() {
 
     m_converting = true;
     m_cancelled = false;
+    m_silent = false;
     m_failed = false;
     m_rowsConverted = 0;
     convertTickedRows();
@@ -130,14 +130,16 @@ void CConversionQueue::runQueue() {
 
 // Rows in list order: a title row, then its chapter rows, counted from 0. The video file
 // number moves past every row passed, and past a cancelled row whose movie was kept; a row
-// that failed leaves no file and keeps its number for the next start.
+// that failed leaves no file and keeps its number for the next start. A movie that found its
+// number taken when it was done took a later one, and the number moves past that too.
 void CConversionQueue::convertTickedRows() {
     for (int index = 0; index < m_catalogue.RowCount(); ++index) {
         const CTreeGridRowInfo& row = m_catalogue.Rows()[static_cast<size_t>(index)];
         int chapterPosition = row.parent < 0 ? -1 : index - row.parent - 1;
         bool goOn = convertOrStop(row, chapterPosition);
-        bool numberUsed = goOn || holdsData(row.item->outputPath);
-        m_settings.videoFileNumber = row.item->fileNumber + (numberUsed ? 1 : 0);
+        bool numberUsed = goOn || row.item->written;
+        m_settings.videoFileNumber =
+            std::max(m_settings.videoFileNumber, row.item->fileNumber + (numberUsed ? 1 : 0));
         if (!goOn)
             return;
     }
@@ -158,7 +160,8 @@ int64_t CConversionQueue::RowElapsedMilliseconds() const {
     return clockMilliseconds() - m_rowStartMs;
 }
 
-void CConversionQueue::OnCancel() {
+void CConversionQueue::OnCancel(bool silently) {
+    m_silent = m_silent || silently;
     m_cancelled = true;
     m_converting = false;
     m_job.Stop();
@@ -195,6 +198,16 @@ bool CConversionQueue::prepareOutputFolder() {
         m_messages.Show(folder + " is invalid directory!", "Information", MessageKind::Information);
         return false;
     }
+    // Said now, not after the first row as if the disc had failed.
+    CMovieDraft probe;
+    std::string reason;
+    if (!probe.Create(folder, &reason)) {
+        m_messages.Show(folder + " cannot be written to (" + reason +
+                            "). Please change the output folder.",
+                        "Information", MessageKind::Information);
+        return false;
+    }
+    RemoveAbandonedDrafts(folder);
     return true;
 }
 
@@ -225,8 +238,15 @@ bool CConversionQueue::CheckFreeSpace(int requiredMegabytes) {
     return false;
 }
 
+void CConversionQueue::nameRow(TitleSelection& selection, int number) const {
+    selection.fileNumber = number;
+    selection.outputPath = MovieFileName(m_settings.outputFolder, number, "MP4");
+    selection.thumbnailPath = MovieFileName(m_settings.outputFolder, number, "THM");
+}
+
 // Numbers already used in the output folder, by earlier rips or by movies copied back from a
-// PSP, are passed over: nothing is overwritten.
+// PSP, are passed over. These names are what a row expects; a row gets its name only once
+// its movie is complete (CMovieDraft), the next free one should another rip have taken it.
 void CConversionQueue::AssignOutputNames() {
     std::set<int> taken = TakenMovieNumbers(m_settings.outputFolder);
     int number = m_settings.videoFileNumber;
@@ -236,22 +256,62 @@ void CConversionQueue::AssignOutputNames() {
         selection.audio = row.ShownChoice(kAudioColumn);
         selection.subtitle = row.ShownChoice(kSubtitleColumn);
         number = FreeMovieNumber(taken, number);
-        selection.fileNumber = number;
-        selection.outputPath = numberedName(m_settings.outputFolder, number, "MP4");
-        selection.thumbnailPath = numberedName(m_settings.outputFolder, number, "THM");
+        nameRow(selection, number);
+        selection.written = false;
         ++number;
     }
 }
 
 bool CConversionQueue::ConvertRow(const CTreeGridRowInfo& row, int chapterPosition) {
-    const TitleSelection& selection = *row.item;
+    TitleSelection& selection = *row.item;
     m_rowFrames = static_cast<int64_t>((row.end - row.start) * m_settings.frameRate);
     m_rowStartMs = clockMilliseconds();
+    fillJob(row);
+    m_progress.OpenProgress("Converting " + rowLabel(row, chapterPosition) + " ...");
 
+    CMovieDraft draft;
+    std::string reason;
+    if (!draft.Create(m_settings.outputFolder, &reason)) {
+        failRow(row, chapterPosition, folderFailure(reason));
+        return false;
+    }
+    m_job.SetOutputPath(draft.MoviePath());
+    m_job.SetTitle(fs::path(selection.outputPath).stem().string());
+    m_job.SetProgressCallback(m_progressCallback, m_progressContext);
+    int result = m_job.BuildConvertArgs();
+    std::string failure = runFailure(result, draft.MoviePath());
+    if (!failure.empty()) {
+        failRow(row, chapterPosition, failure);
+        return false;
+    }
+    // A cancel keeps what was converted only when it plays.
+    if (result == ENGINE_RESULT_STOPPED && !m_playable(draft.MoviePath())) {
+        failRow(row, chapterPosition, kStoppedEmpty, true);
+        return false;
+    }
+    int number = draft.PublishMovie(selection.fileNumber, &reason);
+    if (number < 0) {
+        failRow(row, chapterPosition, folderFailure(reason));
+        return false;
+    }
+    nameRow(selection, number);
+    selection.written = true;
+    if (!makeThumbnail(row, chapterPosition, draft))
+        return false;
+    m_progress.CloseProgress();
+    return true;
+}
+
+// A range that ends within a frame of its title's end (the slider's whole seconds may even
+// pass it) goes to the end of what the disc holds: an end of 0.
+void CConversionQueue::fillJob(const CTreeGridRowInfo& row) {
+    const TitleSelection& selection = *row.item;
+    const CTreeGridRowInfo& title =
+        row.parent < 0 ? row : m_catalogue.Rows()[static_cast<size_t>(row.parent)];
+    double frame = m_settings.frameRate > 0 ? 1 / m_settings.frameRate : 0;
     m_job.SetStart(row.start);
-    m_job.SetEnd(row.end);
+    m_job.SetEnd(row.end >= title.item->end - frame ? 0 : row.end);
     m_job.SetDiscPath(m_catalogue.DiscPath());
-    m_job.SetOutputPath(selection.outputPath);
     m_job.SetAudio(selection.audio);
     m_job.SetSubtitle(selection.subtitle);
     m_job.SetTitleIndex(selection.titleIndex);
@@ -266,28 +326,34 @@ bool CConversionQueue::ConvertRow(const CTreeGridRowInfo& row, int chapterPositi
     m_job.SetAspect(m_settings.AspectText());
     m_job.SetForce(0);
     m_job.SetSynth(0);
+}
 
-    m_progress.OpenProgress("Converting " + rowLabel(row, chapterPosition) + " ...");
-    m_job.SetProgressCallback(m_progressCallback, m_progressContext);
-    int result = m_job.BuildConvertArgs();
-    const char* failure = !m_job.SelectionStored()           ? kSelectionNotStored
-                          : !runSucceeded(result)            ? failureReason(result)
-                          : !holdsData(selection.outputPath) ? kNothingWritten
-                                                             : nullptr;
-    if (failure) {
-        failRow(row, chapterPosition, failure, false);
-        return false;
-    }
-    if (!makeThumbnail(row, chapterPosition))
-        return false;
-    m_progress.CloseProgress();
-    return true;
+// Why the run that was to write `written` failed; empty when it did not.
+std::string CConversionQueue::runFailure(int result, const std::string& written) const {
+    std::error_code error;
+    if (!fs::is_directory(m_settings.outputFolder, error))
+        return folderFailure("");
+    if (!m_job.SelectionStored())
+        return kSelectionNotStored;
+    if (!runSucceeded(result))
+        return failureReason(result);
+    return holdsData(written) ? "" : kNothingWritten;
+}
+
+std::string CConversionQueue::folderFailure(const std::string& reason) const {
+    std::error_code error;
+    if (!fs::is_directory(m_settings.outputFolder, error))
+        return "the output folder " + m_settings.outputFolder + " is gone.";
+    return "the output folder " + m_settings.outputFolder + " cannot be written to (" + reason +
+           ").";
 }
 
 // The thumbnail from the first picture of the range, or 30 s into a long title or first
-// chapter. A thumbnail already there is kept. A run stopped by a cancel may leave none: the
-// movie is kept without it.
-bool CConversionQueue::makeThumbnail(const CTreeGridRowInfo& row, int chapterPosition) {
+// chapter. A thumbnail already there is kept. It is made after a cancel too: the stop is
+// forgotten for it. Should it be stopped all the same (a second cancel), the movie is kept
+// without it.
+bool CConversionQueue::makeThumbnail(const CTreeGridRowInfo& row, int chapterPosition,
+                                     CMovieDraft& draft) {
     const std::string& path = row.item->thumbnailPath;
     std::error_code error;
     if (fs::is_regular_file(path, error))
@@ -298,31 +364,31 @@ bool CConversionQueue::makeThumbnail(const CTreeGridRowInfo& row, int chapterPos
     m_job.SetStart(row.start + offset);
     // The picture's single frame against the movie's total would set the figures back to 0 %.
     m_job.SetProgressCallback(nullptr, nullptr);
-    m_job.BuildThumbnailArgs(path, kThumbnailWidth, kThumbnailHeight);
+    m_job.ClearStop();
+    m_job.BuildThumbnailArgs(draft.PicturePath(), kThumbnailWidth, kThumbnailHeight);
     int result = m_job.LastResult();
-    if (result == ENGINE_RESULT_STOPPED && !holdsData(path)) {
-        removeFile(path);
+    if (result == ENGINE_RESULT_STOPPED && !holdsData(draft.PicturePath()))
         return true;
-    }
-    const char* failure = !m_job.SelectionStored() ? kSelectionNotStored
-                          : !runSucceeded(result)  ? failureReason(result)
-                          : !holdsData(path)       ? kNothingWritten
-                                                   : nullptr;
-    if (failure) {
-        failRow(row, chapterPosition, failure, true);
+    std::string failure = runFailure(result, draft.PicturePath());
+    std::string reason;
+    if (failure.empty() && !draft.PublishPicture(path, &reason))
+        failure = "the thumbnail could not be given its name (" + reason + ").";
+    if (!failure.empty()) {
+        failRow(row, chapterPosition, failure);
         return false;
     }
     return true;
 }
 
-// The row's unusable files go. After a cancel the user knows why the row ended: no message.
+// The row's movie goes when it had been named; its unfinished files go with the draft. After
+// a cancel the user knows why the row ended: no message, unless nothing at all was kept.
 void CConversionQueue::failRow(const CTreeGridRowInfo& row, int chapterPosition,
-                               const std::string& reason, bool removeThumbnail) {
-    removeFile(row.item->outputPath);
-    if (removeThumbnail)
-        removeFile(row.item->thumbnailPath);
+                               const std::string& reason, bool evenWhenCancelled) {
+    if (row.item->written)
+        removeFile(row.item->outputPath);
+    row.item->written = false;
     m_progress.CloseProgress();
-    if (m_cancelled)
+    if (m_cancelled && (!evenWhenCancelled || m_silent))
         return;
     m_messages.Show("Converting " + rowLabel(row, chapterPosition) + " failed: " + reason, "Error",
                     MessageKind::Error);

@@ -9,12 +9,14 @@
 #include <string>
 
 class CEngineJob;
+class CMovieDraft;
 class CTitleCatalogue;
 class IMessageBox;
 class IProgressView;
 class IShutdownService;
 struct CTreeGridRowInfo;
 struct RipSettings;
+struct TitleSelection;
 
 class CConversionQueue {
 public:
@@ -37,18 +39,27 @@ public:
     void SetFreeSpaceReader(std::function<std::optional<uint64_t>(const std::string&)> reader) {
         m_freeBytes = std::move(reader);
     }
+    // Whether a stopped movie holds a picture and sound that play; the file is read back by
+    // default.
+    void SetPlayableCheck(std::function<bool(const std::string&)> check) {
+        m_playable = std::move(check);
+    }
 
     // Does nothing while a start runs: the engine's message pump may deliver a second one.
     void StartConversion();
-    // WM_RIPPER_CANCEL: stop after the current row.
-    void OnCancel();
+    // WM_RIPPER_CANCEL: stop after the current row. `silently`: the program is ending, and
+    // no message may wait for an answer (not even that nothing was written).
+    void OnCancel(bool silently = false);
 
     void AssignOutputNames();
     int EstimateRequiredSpace() const;
     bool CheckFreeSpace(int requiredMegabytes);
-    // Converts a row and makes its thumbnail. False when it failed: the failure was shown
-    // (unless the row was cancelled), and the row's movie and the thumbnail made for it were
-    // removed. A movie or thumbnail the engine left empty is a failure.
+    // Converts a row and makes its thumbnail. The two are written as hidden drafts and take
+    // their numbered names when complete (the row's number, or the next free one should
+    // that be taken meanwhile; the row's names follow). False when it failed: the failure
+    // was shown (unless the row was cancelled) and nothing of the row is left. A movie or
+    // thumbnail the engine left empty is a failure, and so is a cancelled movie without a
+    // picture and sound (which is said even after a cancel).
     bool ConvertRow(const CTreeGridRowInfo& row, int chapterPosition);
 
     // True from the start of StartConversion to its end, the thumbnail made after a cancel
@@ -75,9 +86,13 @@ private:
     bool anyRowTicked() const;
     bool prepareOutputFolder();
     bool convertOrStop(const CTreeGridRowInfo& row, int chapterPosition);
-    bool makeThumbnail(const CTreeGridRowInfo& row, int chapterPosition);
+    void fillJob(const CTreeGridRowInfo& row);
+    void nameRow(TitleSelection& selection, int number) const;
+    std::string runFailure(int result, const std::string& written) const;
+    std::string folderFailure(const std::string& reason) const;
+    bool makeThumbnail(const CTreeGridRowInfo& row, int chapterPosition, CMovieDraft& draft);
     void failRow(const CTreeGridRowInfo& row, int chapterPosition, const std::string& reason,
-                 bool removeThumbnail);
+                 bool evenWhenCancelled = false);
 
     CTitleCatalogue& m_catalogue;
     RipSettings& m_settings;
@@ -89,11 +104,13 @@ private:
     std::function<void()> m_saveSettings;
     std::function<void()> m_queueEnded;
     std::function<std::optional<uint64_t>(const std::string&)> m_freeBytes;
+    std::function<bool(const std::string&)> m_playable;
     void (*m_progressCallback)(const struct EngineProgress*, void*) = nullptr;
     void* m_progressContext = nullptr;
     bool m_running = false;
     bool m_converting = false;
     bool m_cancelled = false;
+    bool m_silent = false;
     bool m_failed = false;
     int m_rowsConverted = 0;
     int64_t m_rowFrames = 0;

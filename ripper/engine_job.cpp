@@ -1,5 +1,6 @@
 #include "ripper/engine_job.h"
 
+#include "engine/engine_source.h"
 #include "platform/placeholder.h"
 #include "platform/registry.h"
 
@@ -54,12 +55,39 @@ void CEngineJob::Stop() {
     m_engine.RequestStop();
 }
 
+void CEngineJob::ClearStop() {
+    m_engine.ClearStop();
+}
+
+SourceSelection CEngineJob::Selection() const {
+    SourceSelection selection;
+    selection.path = m_discPath;
+    selection.audio = m_audio;
+    selection.subtitle = m_subtitle;
+    selection.titleIndex = m_titleIndex;
+    selection.titleSetIndex = m_titleSetIndex;
+    selection.start = m_start;
+    selection.end = m_end;
+    selection.frameRateIndex = m_frameRateIndex;
+    return selection;
+}
+
+// The selection travels with the run: rips in other processes, or other jobs of this one,
+// write the same registry entries and the same placeholder, and must not change what this
+// run reads.
 const std::string& CEngineJob::WriteSourceSelection() {
     m_selectionStored = RecreatePlaceholder(m_placeholderPath);
     if (!m_selectionStored)
         return m_placeholderPath;
-    // The DVD source reads "title set" as the title's index within its set and "title" as
-    // the set's index.
+    if (auto* source =
+            dynamic_cast<ISourceSelectionTarget*>(engine::find_source(m_placeholderPath)))
+        source->SelectSource(Selection());
+    writeRegistryEntries();
+    return m_placeholderPath;
+}
+
+void CEngineJob::writeRegistryEntries() {
+    // "title set" holds the title's index within its set and "title" the set's index.
     const std::pair<const char*, std::string> entries[] = {
         {"path", m_discPath},
         {"audio", format("%d", m_audio)},
@@ -72,14 +100,13 @@ const std::string& CEngineJob::WriteSourceSelection() {
         {"synth", format("%d", m_synth)},
         {"fps", format("%d", m_frameRateIndex)},
     };
-    for (const auto& [name, text] : entries) {
-        if (!m_registry.SetDefaultValue(std::string(kSourceSelectionKey) + "\\" + name, text))
-            m_selectionStored = false;
-    }
-    return m_placeholderPath;
+    for (const auto& [name, text] : entries)
+        m_registry.SetDefaultValue(std::string(kSourceSelectionKey) + "\\" + name, text);
 }
 
 std::string CEngineJob::titleText() const {
+    if (!m_title.empty())
+        return m_title;
     size_t slash = m_outputPath.rfind('/');
     std::string name = slash == std::string::npos ? m_outputPath : m_outputPath.substr(slash + 1);
     size_t dot = name.rfind('.');
@@ -131,6 +158,8 @@ bool CEngineJob::BuildThumbnailArgs(const std::string& thumbnailPath, int width,
         kThumbnailRates[m_frameRateIndex >= 0 && m_frameRateIndex < 5 ? m_frameRateIndex : 3]);
     m_arguments.AddOption("-an", "");
     m_arguments.AddOption("-vframes", "1");
+    // The thumbnail keeps the picture's shape: a wide title shows letterboxed.
+    m_arguments.AddOption("-fixaspect", "");
     m_arguments.AddOption("-s", format("%dX%d", width, height));
     m_arguments.AddOption("-f", "singlejpeg");
     m_arguments.AddOption(thumbnailPath, "");

@@ -1,8 +1,10 @@
 // One run of the engine for the ripper: a title range into a PSP movie, or its thumbnail.
-// The selection goes to the DVD source through the registry; the engine reads the placeholder
-// path, which the DVD source serves.
+// The engine reads the placeholder path; the job hands its selection to the source that
+// serves that path, in the process, right before each run. The registry entries are still
+// written for other readers, but no run reads them back.
 #pragma once
 
+#include "disc/source_selection.h"
 #include "ripper/arg_vector.h"
 #include "ripper/engine_runner.h"
 
@@ -10,7 +12,7 @@
 
 class CRegistry;
 
-// The registry key that the DVD source reads the selection from.
+// The registry key the selection is written under (for other readers).
 inline constexpr const char* kSourceSelectionKey = "Software\\doru\\Param";
 
 // The machine's processor cores, as many as the engine takes at most.
@@ -34,6 +36,8 @@ public:
     void SetEnd(double seconds) { m_end = seconds; }
     void SetAspect(const std::string& aspect) { m_aspect = aspect; }
     void SetOutputPath(const std::string& path) { m_outputPath = path; }
+    // The movie's title ("-title"); by default the output file's name without extension.
+    void SetTitle(const std::string& title) { m_title = title; }
     void SetDiscPath(const std::string& path) { m_discPath = path; }
     void SetAudio(int track) { m_audio = track; }
     void SetSubtitle(int subtitle) { m_subtitle = subtitle; }
@@ -49,11 +53,13 @@ public:
 
     void SetProgressCallback(EngineProgressCallback callback, void* context);
     void Stop();
+    // Forgets a stop, so that the next run goes to its end.
+    void ClearStop();
 
-    // The movie run; returns the engine's result. When the selection cannot be stored the
-    // engine is not run (it would read an earlier selection) and the result is
-    // ENGINE_RESULT_NO_FILES. The engine is not reentrant: a run asked for from inside a run
-    // (through its message pump) is refused at once, with nothing changed.
+    // The movie run; returns the engine's result. When the placeholder cannot be made the
+    // engine is not run and the result is ENGINE_RESULT_NO_FILES. The engine is not reentrant: a
+    // run asked for from inside a run (through its message pump) is refused at once, with nothing
+    // changed.
     int BuildConvertArgs();
     // The thumbnail run (a JPEG of width x height); true when the engine's result is not 0.
     // LastResult() holds the result itself.
@@ -61,16 +67,18 @@ public:
     int LastResult() const { return m_lastResult; }
     bool IsRunning() const { return m_running; }
 
-    // Recreates the placeholder and, when that worked, writes the selection for the DVD
-    // source. Returns the placeholder path; SelectionStored() tells whether every entry was
-    // written.
+    // Recreates the placeholder and, when that worked, hands the selection to the source that
+    // serves it and writes the registry entries (whose failure does not matter to a run).
+    // Returns the placeholder path; SelectionStored() tells whether the placeholder was made.
     const std::string& WriteSourceSelection();
     bool SelectionStored() const { return m_selectionStored; }
+    SourceSelection Selection() const;
 
     const CArgVector& Arguments() const { return m_arguments; }
 
 private:
     std::string titleText() const;
+    void writeRegistryEntries();
     int runEngine();
 
     IEngineRunner& m_engine;
@@ -89,6 +97,7 @@ private:
     double m_end = 0;
     std::string m_aspect;
     std::string m_outputPath;
+    std::string m_title;
     std::string m_discPath;
     int m_audio = 0;
     int m_subtitle = 0;

@@ -9,6 +9,8 @@ public:
     virtual int Run(int argc, char** argv) = 0;
     virtual void SetProgressCallback(EngineProgressCallback callback, void* context) = 0;
     virtual void RequestStop() = 0;
+    // Forgets a stop request (or a caught signal) before a run that must go to its end.
+    virtual void ClearStop() {}
 };
 
 // The engine linked into the program.
@@ -19,4 +21,5 @@ public:
         engine_set_progress_callback(callback, context);
     }
     void RequestStop() override { engine_request_stop(); }
+    void ClearStop() override { engine_clear_stop(); }
 };

@@ -1,4 +1,4 @@
-// dravik: rips DVD-Video into PSP movies. Without arguments (or with a disc folder) it opens
+// dravik: rips DVD-Video into PSP movies. Without arguments (or with a disc) it opens
 // its main window; "dravik --rip" rips from the command line and "dravik --manager [FOLDER]"
 // shows the PSP movie manager on its own.
 #include "disc/dvd_source.h"
@@ -16,7 +16,7 @@
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
-        std::cout << "usage: dravik [DISC_FOLDER]  (the main window)\n"
+        std::cout << "usage: dravik [DISC]  (the main window)\n"
                   << RipUsage() << "usage: dravik --manager [FOLDER]  (the PSP movie manager)\n"
                   << "usage: dravik --version\n"
                   << "Help page: " << HelpPagePath("dravik") << "\n";

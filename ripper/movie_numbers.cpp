@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -53,4 +54,10 @@ int FreeMovieNumber(const std::set<int>& taken, int from) {
     while (taken.count(from) != 0)
         ++from;
     return from;
+}
+
+std::string MovieFileName(const std::string& folder, int number, const char* extension) {
+    char name[32];
+    std::snprintf(name, sizeof name, "M4V%05d.%s", number, extension);
+    return folder + name;
 }

@@ -12,3 +12,6 @@ std::set<int> TakenMovieNumbers(const std::string& folder);
 
 // The first number from `from` on that is not taken.
 int FreeMovieNumber(const std::set<int>& taken, int from);
+
+// `folder` (ending in "/") + "M4V%05d." + `extension`.
+std::string MovieFileName(const std::string& folder, int number, const char* extension);

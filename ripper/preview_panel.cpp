@@ -1,43 +1,12 @@
 #include "ripper/preview_panel.h"
 
-#include "platform/sound_output.h"
+#include "platform/preview/stereo_sound.h"
 #include "platform/ui/control_messages.h"
 #include "ripper/preview_surface.h"
 #include "skin/bitmap_slider.h"
 
-#include <chrono>
-
-namespace {
-
-class SteadyClock : public IClock {
-public:
-    double Now() const override {
-        using namespace std::chrono;
-        return duration<double>(steady_clock::now().time_since_epoch()).count();
-    }
-};
-
-// The preview's sound is 16-bit stereo at the disc library's rate.
-class StereoSound : public IPreviewSound {
-public:
-    bool Open(int sampleRate) override { return m_output.Open(sampleRate, 2); }
-    void Close() override { m_output.Close(); }
-    bool Queue(const int16_t* samples, size_t count) override {
-        return m_output.Queue(samples, count);
-    }
-    int QueuedMilliseconds() const override { return m_output.QueuedMilliseconds(); }
-    void Clear() override { m_output.Clear(); }
-    void Pause() override { m_output.Pause(); }
-    void Resume() override { m_output.Resume(); }
-
-private:
-    CSoundOutput m_output;
-};
-
-} // namespace
-
 CPreviewPanel::CPreviewPanel(const PreviewControls& controls, IPreviewSource& source)
-    : m_controls(controls), m_sound(std::make_unique<StereoSound>()),
+    : m_controls(controls), m_sound(std::make_unique<CStereoSound>()),
       m_clock(std::make_unique<SteadyClock>()),
       m_player(std::make_unique<CPreviewPlayer>(source, static_cast<IPreviewView&>(*this), *m_sound,
                                                 *m_clock)) {

@@ -43,8 +43,28 @@ CProgressWnd::CProgressWnd(CWnd* owner, IRipperPrompts& prompts)
     m_background = ShapeWindow(*this, LoadBitmapImage(kBackgroundBitmap));
     SkinButtons();
     m_bar = new CSkinProgressBar(GetDlgItem(IDC_PROGRESS_AREA), 100, kBarBitmap);
-    // The main window takes no input while the progress window stands over it.
-    setWindowModality(Qt::WindowModal);
+}
+
+// The main window takes no input while the progress window stands over it. Its controls are
+// disabled rather than the window blocked by a modal one: the window system drops the close
+// request of a blocked window, and the main window must ask whether to cancel.
+void CProgressWnd::DisableOwnerControls() {
+    if (!m_owner || !m_disabled.empty())
+        return;
+    for (QWidget* control : m_owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (control->isWindow() || !control->isEnabled())
+            continue;
+        control->setEnabled(false);
+        m_disabled.emplace_back(control);
+    }
+}
+
+void CProgressWnd::EnableOwnerControls() {
+    for (const QPointer<QWidget>& control : m_disabled) {
+        if (control)
+            control->setEnabled(true);
+    }
+    m_disabled.clear();
 }
 
 void CProgressWnd::SkinButtons() {
@@ -72,6 +92,7 @@ void CProgressWnd::Open(const std::string& operation) {
     Item<CWnd>(IDC_FIGURES)->SetWindowText({});
     m_bar->SetPos(0, true);
     CentreOverOwner();
+    DisableOwnerControls();
     show();
     raise();
 }
@@ -83,6 +104,7 @@ void CProgressWnd::Update(int barPosition, const std::string& figures) {
 
 void CProgressWnd::Close() {
     hide();
+    EnableOwnerControls();
     if (m_owner)
         m_owner->show();
 }

@@ -1,14 +1,17 @@
 // The conversion progress window: what is being converted, how far it is and how long it will
 // still take, with Cancel (which asks first) and a minimise button. It stands over the main
-// window, which takes no input while it is open. Cancel and a close request reach the main
-// window as WM_RIPPER_CANCEL.
+// window, whose controls take no input while it is open; the main window itself is not
+// blocked, so the window manager's close request still reaches it. Cancel and a close
+// request reach the main window as WM_RIPPER_CANCEL.
 #pragma once
 
 #include "platform/ui/dialog.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QSize>
 #include <string>
+#include <vector>
 
 class CSkinProgressBar;
 class IRipperPrompts;
@@ -54,8 +57,11 @@ private:
     void OnMinimizeButton();
     void SkinButtons();
     void CentreOverOwner();
+    void DisableOwnerControls();
+    void EnableOwnerControls();
 
     CWnd* m_owner;
+    std::vector<QPointer<QWidget>> m_disabled; // the owner's controls this window disabled
     IRipperPrompts& m_prompts;
     CSkinProgressBar* m_bar = nullptr;
     QPixmap m_background;

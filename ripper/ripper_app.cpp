@@ -3,6 +3,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/window_system.h"
 #include "ripper/ripper_dlg.h"
+#include "ripper/termination_signals.h"
 #include "skin/skin_table.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int RunRipperApp(int argc, char** argv, const std::string& discFolder) {
     if (!discFolder.empty())
         window.SetStartDisc(std::filesystem::absolute(discFolder, ignored).string());
     CWnd::SetMainWnd(&window);
+    CTerminationSignals termination([&window](int) { window.OnTerminationSignal(); });
     window.DoModal();
     CWnd::SetMainWnd(nullptr);
     return 0;

@@ -37,6 +37,7 @@
 #include "skin/title_check_list.h"
 #include "skin/transparent_static.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -279,7 +280,7 @@ void CRipperDlg::OnInitDialog() {
     Prepare();
     // The disc named on the command line is read once the window stands.
     if (!m_startDisc.empty())
-        QTimer::singleShot(0, this, [this] { OpenDiscFolder(m_startDisc); });
+        QTimer::singleShot(0, this, [this] { OpenDiscPath(m_startDisc); });
 }
 
 void CRipperDlg::Prepare(const std::string& optionFile) {
@@ -297,6 +298,7 @@ void CRipperDlg::Prepare(const std::string& optionFile) {
     // Six characters, so that "12,345" can be typed.
     Item<CColorEdit>(IDC_FILE_NUMBER)->SetLimitText(6);
     Item<CColorEdit>(IDC_FILE_NUMBER)->Editor()->installEventFilter(this);
+    GetDlgItem(IDC_OPEN)->installEventFilter(this);
     for (int id : {IDC_VERSION, IDC_PREVIEW_NOTE})
         Item<CTransparentStatic>(id)->setStyleSheet("color: #55657f");
     Item<CTransparentStatic>(IDC_PREVIEW_NOTE)->setFont(SkinFont(10, false));
@@ -384,6 +386,10 @@ void CRipperDlg::ShowFileNumber() {
 bool CRipperDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && watched == Item<CColorEdit>(IDC_FILE_NUMBER)->Editor())
         ShowFileNumber();
+    if (event->type() == QEvent::ContextMenu && watched == GetDlgItem(IDC_OPEN)) {
+        OnOpenImage();
+        return true;
+    }
     return CDialog::eventFilter(watched, event);
 }
 
@@ -508,6 +514,20 @@ void CRipperDlg::OnClose() {
     CloseWithSettingsSaved();
 }
 
+void CRipperDlg::OnTerminationSignal() {
+    // A question or another window waiting for an answer would hold the queue (or this
+    // window) until someone answers: it is closed as if cancelled.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = dynamic_cast<CWnd*>(modal); box && box != this && box != m_progress)
+        box->EndDialog(IDCANCEL);
+    if (m_queue.IsRunning()) {
+        m_closeWhenUnwound = true;
+        m_queue.OnCancel(true);
+        return;
+    }
+    CloseWithSettingsSaved();
+}
+
 void CRipperDlg::mousePressEvent(QMouseEvent* event) {
     if (event->button() == Qt::RightButton && event->position().y() < kCaptionBand) {
         ShowCaptionMenu(event->globalPosition().toPoint());
@@ -555,10 +575,21 @@ void CRipperDlg::OnOpen() {
         ShowListedDisc();
 }
 
-void CRipperDlg::OpenDiscFolder(const std::string& folder) {
+// A right-click on Open chooses a disc image file in place of a folder.
+void CRipperDlg::OnOpenImage() {
     if (m_queue.IsRunning())
         return;
-    if (m_catalogue.OpenDiscFolder(folder) == DiscOpenResult::Opened)
+    const QStringList chosen = FileChooser().ChooseFilesToOpen(
+        this, Text("Open DVD Movie from a disc image"),
+        "DVD images (*.iso *.ISO *.img *.IMG);;All files (*)", false);
+    if (!chosen.isEmpty())
+        OpenDiscPath(chosen.front().toStdString());
+}
+
+void CRipperDlg::OpenDiscPath(const std::string& path) {
+    if (m_queue.IsRunning())
+        return;
+    if (m_catalogue.OpenDiscPath(path) == DiscOpenResult::Opened)
         ShowListedDisc();
 }
 
@@ -578,7 +609,7 @@ void CRipperDlg::ShowListedDisc() {
     m_catalogue.OnRowSelected(row);
 }
 
-std::optional<std::string> CRipperDlg::BrowseForFolder(const std::string& title) {
+std::optional<std::string> CRipperDlg::BrowseForDisc(const std::string& title) {
     const QString chosen = FileChooser().BrowseForFolder(this, Text(title), {});
     if (chosen.isEmpty())
         return std::nullopt;

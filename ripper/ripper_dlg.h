@@ -92,10 +92,11 @@ public:
     const RipSettings& Settings() const { return m_settings; }
     static int ComboId(SettingsCombo combo);
 
-    // A disc folder to open once the window is up (the program's argument).
-    void SetStartDisc(const std::string& folder) { m_startDisc = folder; }
-    // Lists the disc in `folder` as the Open button does after its folder browser.
-    void OpenDiscFolder(const std::string& folder);
+    // A disc to open once the window is up (the program's argument): a folder, an image
+    // file or a drive.
+    void SetStartDisc(const std::string& path) { m_startDisc = path; }
+    // Lists the disc at `path` as the Open button does after its chooser.
+    void OpenDiscPath(const std::string& path);
 
     const CTitleCatalogue& Catalogue() const { return m_catalogue; }
     const CTitleListAdapter& TitleList() const { return *m_titles; }
@@ -103,6 +104,16 @@ public:
     // True from the start of a conversion until its queue has unwound.
     bool QueueRunning() const { return m_queue.IsRunning(); }
     CPreviewPlayer& Preview() { return m_preview->Player(); }
+
+    // Tests: whether a movie stopped by a cancel plays (by default the file is read back).
+    void SetPlayableCheck(std::function<bool(const std::string&)> check) {
+        m_queue.SetPlayableCheck(std::move(check));
+    }
+
+    // A termination signal (the session ends, a kill): a running rip is cancelled as Cancel
+    // does, without asking, so its movie is finished or removed; the window closes once the
+    // queue has unwound, or at once when it is idle.
+    void OnTerminationSignal();
 
     enum class CaptionCommand { About, Minimise, Close };
     void RunCaptionCommand(CaptionCommand command);
@@ -122,7 +133,7 @@ protected:
 
 private:
     // IRipperDialogs and IProgressView, for the catalogue and the queue.
-    std::optional<std::string> BrowseForFolder(const std::string& title) override;
+    std::optional<std::string> BrowseForDisc(const std::string& title) override;
     void ShowLoading() override;
     void HideLoading() override;
     void OpenProgress(const std::string& text) override;
@@ -132,6 +143,7 @@ private:
     void ShowProgress(int64_t framesDone);
 
     void OnOpen();
+    void OnOpenImage();
     void OnStart();
     LRESULT OnRipperCancel(WPARAM, LPARAM);
     LRESULT OnRangeChanged(WPARAM, LPARAM);

@@ -16,8 +16,9 @@ public:
 class IRipperDialogs {
 public:
     virtual ~IRipperDialogs() = default;
-    // A folder browser with `title`; nothing when cancelled.
-    virtual std::optional<std::string> BrowseForFolder(const std::string& title) = 0;
+    // A chooser for a disc with `title`: a folder, a drive or an image file; nothing when
+    // cancelled.
+    virtual std::optional<std::string> BrowseForDisc(const std::string& title) = 0;
     // The loading window shown while a disc is read.
     virtual void ShowLoading() = 0;
     virtual void HideLoading() = 0;

@@ -1,5 +1,6 @@
 #include "ripper/title_catalogue.h"
 
+#include "platform/disc_path.h"
 #include "platform/time_text.h"
 #include "platform/volumes.h"
 #include "ripper/disc_library.h"
@@ -24,6 +25,34 @@ std::string rangeText(double start, double end) {
     return TimeText(start) + " <-> " + TimeText(end);
 }
 
+constexpr const char* kScrambledText =
+    "This DVD is encrypted (CSS) and needs the CSS library.\n"
+    "Install libdvdcss2: on Debian, install the package libdvd-pkg\n"
+    "and run \"sudo dpkg-reconfigure libdvd-pkg\".";
+
+std::string notDvdText(const std::string& path) {
+    return path + " is not a DVD-Video disc (no VIDEO_TS)";
+}
+
+// Why the path cannot be opened as a disc, or nothing when it can be tried.
+std::optional<std::string> refusalText(const DiscPathCheck& check, const std::string& path) {
+    switch (check.kind) {
+    case DiscPathKind::Folder:
+    case DiscPathKind::Image:
+    case DiscPathKind::Device:
+        return std::nullopt;
+    case DiscPathKind::Missing:
+        return path + " does not exist";
+    case DiscPathKind::Unreadable:
+        return path + " cannot be read: " + check.reason;
+    case DiscPathKind::NoMedium:
+        return "Please close the DVD-Rom.";
+    case DiscPathKind::NotDvd:
+        break;
+    }
+    return notDvdText(path);
+}
+
 } // namespace
 
 CTitleCatalogue::CTitleCatalogue(IDiscLibrary& library, IMessageBox& messages,
@@ -36,58 +65,80 @@ DiscOpenResult CTitleCatalogue::OpenDisc() {
     if (m_converting)
         return DiscOpenResult::Busy;
     std::optional<std::string> folder =
-        m_dialogs.BrowseForFolder("Open DVD Movie from DVD ROM or hard disk");
-    return folder ? OpenDiscFolder(*folder) : DiscOpenResult::NotOpened;
+        m_dialogs.BrowseForDisc("Open DVD Movie from DVD ROM or hard disk");
+    return folder ? OpenDiscPath(*folder) : DiscOpenResult::NotOpened;
 }
 
-std::string CTitleCatalogue::DiscIdentity(const std::string& folder, bool* labelRead) {
-    std::optional<VolumeInfo> volume = VolumeOfPath(folder);
-    *labelRead = volume.has_value();
-    if (!volume)
+std::string CTitleCatalogue::DiscIdentity(const std::string& disc, bool* labelRead) {
+    std::string label;
+    if (!disc.empty() && disc.back() == '/') {
+        std::optional<VolumeInfo> volume = VolumeOfPath(disc);
+        *labelRead = volume.has_value();
+        if (volume)
+            label = volume->label;
+    } else {
+        // An image or a drive read directly: its label is in its own volume descriptors. A
+        // drive whose disc was taken out reads as none.
+        DiscPathKind kind = CheckDiscPath(disc).kind;
+        *labelRead = kind == DiscPathKind::Image || kind == DiscPathKind::Device;
+        if (*labelRead)
+            label = DescriptorLabel(disc);
+    }
+    if (!*labelRead)
         return "";
-    std::string id = m_library.DiscId(folder);
+    std::string id = m_library.DiscId(disc);
     if (id.empty())
         return "";
     // Every disc folder on one partition shares the label, so the disc ID tells them apart.
-    return DiscLabelText(volume->label) + "\n" + id;
+    return DiscLabelText(label) + "\n" + id;
 }
 
-DiscOpenResult CTitleCatalogue::OpenDiscFolder(std::string folder) {
+// Why `path` holds no disc that can be listed, or nothing, with `check` and `identity` set,
+// when it holds one.
+std::optional<std::string> CTitleCatalogue::findDisc(const std::string& path, DiscPathCheck& check,
+                                                     std::string& identity) {
+    // An empty path would name the root folder: the disc library never sees it.
+    if (path.empty() || !IsLocalAbsolutePath(path))
+        return "Invalid path or movie";
+    check = CheckDiscPath(path);
+    if (std::optional<std::string> refusal = refusalText(check, path))
+        return refusal;
+    bool labelRead = false;
+    identity = DiscIdentity(check.disc, &labelRead);
+    if (!labelRead)
+        return "Please close the DVD-Rom.";
+    // A folder with VIDEO_TS whose navigation files cannot be read is damaged; anything else
+    // without them holds no DVD-Video.
+    if (identity.empty())
+        return check.videoTs ? "Invalid path or movie" : notDvdText(path);
+    return std::nullopt;
+}
+
+DiscOpenResult CTitleCatalogue::OpenDiscPath(const std::string& path) {
     if (m_converting)
         return DiscOpenResult::Busy;
-    // An empty path would name the root folder: the disc library never sees it.
-    if (!folder.empty() && folder.back() != '/')
-        folder += '/';
-    if (folder.empty() || !IsLocalAbsolutePath(folder)) {
-        m_messages.Show("Invalid path or movie", "Information", MessageKind::Information);
+    DiscPathCheck check;
+    std::string identity;
+    if (std::optional<std::string> refusal = findDisc(path, check, identity)) {
+        m_messages.Show(*refusal, "Information", MessageKind::Information);
         return DiscOpenResult::NotOpened;
     }
-    bool labelRead = false;
-    std::string identity = DiscIdentity(folder, &labelRead);
-    if (!labelRead) {
-        m_messages.Show("Please close the DVD-Rom.", "Information", MessageKind::Information);
-        return DiscOpenResult::NotOpened;
-    }
-    if (identity.empty()) {
-        m_messages.Show("Invalid path or movie", "Information", MessageKind::Information);
-        return DiscOpenResult::NotOpened;
-    }
+    const std::string& disc = check.disc;
     if (identity == m_discLabel)
         return DiscOpenResult::SameDisc;
     if (m_stopPreview)
         m_stopPreview();
-    if (!m_library.Open(folder)) {
+    if (!m_library.Open(disc)) {
         m_messages.Show("Invalid path or movie", "Information", MessageKind::Information);
         return keepListedDisc();
     }
     if (m_library.IsScrambled()) {
-        m_messages.Show("This DVD is copy-protected. Install libdvdcss to read it.", "Information",
-                        MessageKind::Information);
+        m_messages.Show(kScrambledText, "Information", MessageKind::Information);
         return keepListedDisc();
     }
     FreeRows();
     m_dialogs.ShowLoading();
-    m_discPath = folder;
+    m_discPath = disc;
     m_discLabel = identity;
     m_longestLength = 0;
     m_longestRow = 0;

@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 class IDiscLibrary;
+struct DiscPathCheck;
 class IMessageBox;
 class IRipperDialogs;
 
@@ -41,6 +43,7 @@ struct TitleSelection {
     int fileNumber = 0; // the number in the output names
     std::string outputPath;
     std::string thumbnailPath;
+    bool written = false; // the last start wrote the movie under outputPath
 };
 
 enum RowColumn { kRangeColumn = 0, kAudioColumn = 1, kSubtitleColumn = 2 };
@@ -88,12 +91,14 @@ public:
     CTitleCatalogue(IDiscLibrary& library, IMessageBox& messages, IRipperDialogs& dialogs);
     ~CTitleCatalogue();
 
-    // The "Open" button: asks for a folder and lists the disc in it.
+    // The "Open" button: asks for a disc and lists it.
     DiscOpenResult OpenDisc();
-    // Lists the disc in `folder` (what OpenDisc does after the folder browser). The disc
-    // already listed is not opened again; when another disc cannot be listed, the listed one
-    // stays, and stays open in the disc library.
-    DiscOpenResult OpenDiscFolder(std::string folder);
+    // Lists the disc at `path` (what OpenDisc does after the chooser): a folder holding
+    // VIDEO_TS, the VIDEO_TS folder itself, a drive's mount point, an image file or a drive's
+    // device. The disc already listed is not opened again; when another disc cannot be
+    // listed, the listed one stays, and stays open in the disc library. A path that is no
+    // disc is refused with a message that says why.
+    DiscOpenResult OpenDiscPath(const std::string& path);
     // Called before the disc library opens another disc, which ends any preview decoding.
     void SetPreviewStopper(std::function<void()> stopPreview) {
         m_stopPreview = std::move(stopPreview);
@@ -114,6 +119,8 @@ public:
     int SelectedRow() const { return m_selectedRow; }
     void SetConverting(bool converting) { m_converting = converting; }
 
+    // The listed disc as the disc library opened it: a folder ending in "/", or an image or
+    // device path.
     const std::string& DiscPath() const { return m_discPath; }
     // The label and the disc ID that identify the listed disc; empty when none is listed.
     const std::string& DiscLabel() const { return m_discLabel; }
@@ -125,11 +132,14 @@ public:
     // True while the program itself moves the slider: its change notifications are ignored.
     bool IgnoringSliderNotifications() const { return m_ignoreSlider; }
 
-    // The identity of the disc in `folder` as DiscLabel() holds it; empty when the folder
-    // cannot be read (`labelRead` says whether the volume could).
-    std::string DiscIdentity(const std::string& folder, bool* labelRead);
+    // The identity of the disc at `disc` (a folder ending in "/", an image or a device) as
+    // DiscLabel() holds it; empty when it cannot be read (`labelRead` says whether its label
+    // could). A folder's label is its volume's, an image's or a device's its own.
+    std::string DiscIdentity(const std::string& disc, bool* labelRead);
 
 private:
+    std::optional<std::string> findDisc(const std::string& path, DiscPathCheck& check,
+                                        std::string& identity);
     TitleTable buildTitleTable();
     void loadTitleSet(int setNumber);
     void addTitleRows(const TitleInfo& title, int titleIndex, int setNumber);

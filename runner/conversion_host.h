@@ -32,6 +32,9 @@ public:
     virtual void ShutdownComputer() = 0;
     // Stops a preview playing in the video control before a conversion starts.
     virtual void StopPreview() {}
+    // The item at `index` starts, the `number`-th of `count` ticked; index -1 when the queue
+    // has ended.
+    virtual void ShowQueuePosition(int /*index*/, int /*number*/, int /*count*/) {}
     // The queue has ended: how many items were converted and failed, and where the outputs
     // are. Called before the closing message.
     virtual void QueueEnded(int /*converted*/, int /*failed*/, bool /*cancelled*/,

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "profiles/device_limits.h"
 #include "profiles/ini_reader.h"
 #include "profiles/source_item.h"
 #include "runner/conversion_host.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,11 @@ struct ConversionSession {
     // The files of the output folder that the current item's steps make (or were making when
     // they stopped): only these are ever deleted.
     std::vector<std::string> createdFiles;
+    // What the current item's source holds, read before its first step.
+    SourceFacts source;
+    // Reads back a file a step wrote, to check it against the device's limits; nothing when
+    // it cannot be read. Unset: files are not checked.
+    std::function<std::optional<OutputFacts>(const std::string&)> readOutput;
 
     SourceItem& CurrentItem() { return items.at(currentItem); }
     // Stores a change of the current item by redrawing its row.

@@ -72,7 +72,8 @@ void DevicePipelines::RunCustomSettingsDevice(const ConversionChoices& choices) 
         return;
 
     SetStatus(kStatusConverting);
-    if (!RunStep(PipelineStep::kProgress, CustomCommand(choices)) || m_session.cancelRequested)
+    if (!RunStep(PipelineStep::kProgress, CustomCommand(choices), choices.device) ||
+        m_session.cancelRequested)
         return;
     if (!CheckFinalOutput(choices))
         return;
@@ -120,7 +121,7 @@ void DevicePipelines::RunListDevice(const ConversionChoices& choices) {
             break;
         case PipelineStep::kProgress:
         case PipelineStep::kHidden:
-            if (!RunStep(step.kind, Command(values, step.value, choices)))
+            if (!RunStep(step.kind, Command(values, step.value, choices), choices.device))
                 return;
             break;
         case PipelineStep::kCancelCheck:
@@ -146,6 +147,12 @@ bool DevicePipelines::ChooseOutputNames(const ConversionChoices& choices,
         for (const CommandArgs& command : commands())
             for (std::string& file : FilesInOutputFolder(command, m_session.outputDir, item))
                 files.push_back(std::move(file));
+        // A source in the output folder under the output's name is a clash like any other file
+        // (the commands name it as their input, so it is not among their outputs).
+        std::string output = m_session.outputDir + OutputText(item, choices.device, choices.type3gp,
+                                                              choices.listPosition);
+        if (output == item.sourcePath)
+            files.push_back(output);
         return files;
     };
     bool numbered = choices.device == kDevicePsp;
@@ -160,7 +167,7 @@ bool DevicePipelines::ChooseOutputNames(const ConversionChoices& choices,
     return false;
 }
 
-bool DevicePipelines::RunStep(PipelineStep::Kind kind, const CommandArgs& command) {
+bool DevicePipelines::RunStep(PipelineStep::Kind kind, const CommandArgs& command, int device) {
     if (m_session.cancelRequested) {
         SetStatus(kStatusCanceled);
         return false;
@@ -190,10 +197,10 @@ bool DevicePipelines::RunStep(PipelineStep::Kind kind, const CommandArgs& comman
         Fail(m_runner.LastRun().FailureReason());
         return false;
     }
-    return CheckOutputs(outputs);
+    return CheckOutputs(outputs, device);
 }
 
-bool DevicePipelines::CheckOutputs(const std::vector<std::string>& outputs) {
+bool DevicePipelines::CheckOutputs(const std::vector<std::string>& outputs, int device) {
     for (const std::string& path : outputs) {
         std::error_code error;
         auto size = fs::file_size(path, error);
@@ -205,8 +212,19 @@ bool DevicePipelines::CheckOutputs(const std::vector<std::string>& outputs) {
             Fail(m_runner.LastRun().program + " wrote an empty " + FileName(path));
             return false;
         }
+        if (std::string broken = BrokenLimit(path, device); !broken.empty()) {
+            Fail(FileName(path) + " does not suit the device: " + broken);
+            return false;
+        }
     }
     return true;
+}
+
+std::string DevicePipelines::BrokenLimit(const std::string& path, int device) const {
+    if (!m_session.readOutput)
+        return {};
+    std::optional<OutputFacts> facts = m_session.readOutput(path);
+    return facts ? CheckDeviceLimits(*facts, device) : std::string();
 }
 
 bool DevicePipelines::CheckFinalOutput(const ConversionChoices& choices) {
@@ -224,15 +242,22 @@ CommandArgs DevicePipelines::Command(const std::vector<std::string>& values, int
                                      const ConversionChoices& choices) {
     if (position >= static_cast<int>(values.size()))
         return {};
-    ExpansionContext context{m_session.outputDir, choices.device, choices.listPosition,
-                             LocalTimeNow()};
-    return ExpandCommand(values[position], m_session.CurrentItem(), context);
+    CommandArgs command =
+        ExpandCommand(values[position], m_session.CurrentItem(), Context(choices));
+    ApplyDeviceLimits(command, choices.device, m_session.source);
+    return command;
 }
 
 CommandArgs DevicePipelines::CustomCommand(const ConversionChoices& choices) {
-    ExpansionContext context{m_session.outputDir, choices.device, choices.listPosition,
-                             LocalTimeNow()};
-    return FillCustomCommand(m_customTemplate, m_session.CurrentItem(), context, choices.custom);
+    CommandArgs command = FillCustomCommand(m_customTemplate, m_session.CurrentItem(),
+                                            Context(choices), choices.custom);
+    ApplyDeviceLimits(command, choices.device, m_session.source);
+    return command;
+}
+
+ExpansionContext DevicePipelines::Context(const ConversionChoices& choices) const {
+    return {m_session.outputDir, choices.device, choices.listPosition, LocalTimeNow(),
+            m_session.source.frameRate};
 }
 
 void DevicePipelines::SetStatus(int status) {

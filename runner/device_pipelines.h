@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profiles/command_line.h"
+#include "profiles/command_template.h"
 #include "runner/conversion_session.h"
 #include "runner/pipeline_steps.h"
 #include "runner/process_runner.h"
@@ -14,7 +15,9 @@
 // output names that no file has yet; each step's result is checked (the program's exit status,
 // and every file of the output folder it names that was not there before must be there and not
 // empty), and a failed step ends the pipeline: the item shows "Failed" with the reason, and
-// the files its steps made are deleted. A Stop starts no further step.
+// the files its steps made are deleted. A Stop starts no further step. Every converter command
+// is kept within the device's limits when it is filled, and what it wrote is checked against
+// them.
 class DevicePipelines {
 public:
     DevicePipelines(ConversionSession& session, ProcessRunner& runner);
@@ -31,12 +34,15 @@ private:
     bool ChooseOutputNames(const ConversionChoices& choices,
                            const std::function<std::vector<CommandArgs>()>& commands);
     // Runs one step; false when the pipeline must end (a failure or a Stop).
-    bool RunStep(PipelineStep::Kind kind, const CommandArgs& command);
-    bool CheckOutputs(const std::vector<std::string>& outputs);
+    bool RunStep(PipelineStep::Kind kind, const CommandArgs& command, int device);
+    // Each output must be there, not empty, and within the device's limits.
+    bool CheckOutputs(const std::vector<std::string>& outputs, int device);
+    std::string BrokenLimit(const std::string& path, int device) const;
     bool CheckFinalOutput(const ConversionChoices& choices);
     CommandArgs Command(const std::vector<std::string>& values, int position,
                         const ConversionChoices& choices);
     CommandArgs CustomCommand(const ConversionChoices& choices);
+    ExpansionContext Context(const ConversionChoices& choices) const;
     void SetStatus(int status);
     void DeleteCreatedFile(const std::string& path);
     void AddToITunes();

@@ -50,7 +50,9 @@ std::string RunResult::FailureReason() const {
     std::string reason =
         exitStatus > 128 ? FormatText("%s was ended by signal %d", name.c_str(), exitStatus - 128)
                          : FormatText("%s failed (exit status %d)", name.c_str(), exitStatus);
-    return lastMessage.empty() ? reason : reason + ": " + lastMessage;
+    // The first error says what went wrong; what follows it is often only its consequence.
+    const std::string& message = firstError.empty() ? lastMessage : firstError;
+    return message.empty() ? reason : reason + ": " + message;
 }
 
 int64_t MonotonicMilliseconds() {
@@ -190,6 +192,7 @@ void ProcessRunner::WaitHidden(ChildProcess& process, int errorOutput) {
     m_lastRun.ended = true;
     m_lastRun.exitStatus = process.ExitStatus();
     m_lastRun.lastMessage = messages.LastMessage();
+    m_lastRun.firstError = messages.FirstError();
 }
 
 void ProcessRunner::StopConverter() {
@@ -241,6 +244,7 @@ void ProcessRunner::FinishConverter() {
     if (m_parser) { // the end of a run with progress
         m_parser->Finish(Elapsed(), MonotonicMilliseconds(), m_session.CurrentItem());
         m_lastRun.lastMessage = m_parser->LastMessage();
+        m_lastRun.firstError = m_parser->FirstError();
         m_parser.reset();
         if (m_lastRun.startError == 0) {
             m_lastRun.ended = !forced && !m_session.cancelRequested;

@@ -16,6 +16,7 @@ struct RunResult {
     int exitStatus = -1;     // ChildProcess::ExitStatus
     bool ended = false;      // it ran to its end (or was stopped with "q"), not ended by a cancel
     std::string lastMessage; // its last line that was not a status line
+    std::string firstError;  // the first line it marked as an error
 
     // True when the program started and ended with status 0.
     bool Succeeded() const { return startError == 0 && ended && exitStatus == 0; }

@@ -55,6 +55,17 @@ double Seconds(const std::string& text) {
 
 } // namespace
 
+std::string ErrorText(std::string_view line) {
+    if (line.starts_with(kErrorMark))
+        line = TrimStart(line.substr(kErrorMark.size()));
+    std::size_t at = line.find(" @ 0x");
+    std::size_t close = line.find("] ");
+    if (line.starts_with('[') && at != std::string_view::npos && close != std::string_view::npos &&
+        at < close)
+        return std::string(line.substr(1, at - 1)) + ": " + std::string(line.substr(close + 2));
+    return std::string(line);
+}
+
 bool IsRealPosition(double seconds) {
     return std::isfinite(seconds) && seconds >= 0 && seconds < kMaxPosition;
 }
@@ -87,6 +98,8 @@ bool ProgressParser::ParseLine(std::string_view line, int64_t elapsedMs, int64_t
         return false;
     if (!IsStatusLine(line)) {
         m_lastMessage = std::string(line);
+        if (line.starts_with(kErrorMark) && m_firstError.empty())
+            m_firstError = ErrorText(line);
         return false;
     }
     if (auto frame = Value(line, "frame="); frame && m_device != kDeviceIpod && elapsedMs > 0)
@@ -110,7 +123,9 @@ bool ProgressParser::ParseTime(double seconds, int64_t elapsedMs, int64_t nowMs,
         return false;
     if (elapsedMs > 0)
         item.framesPerSecond = seconds * 1000.0 / elapsedMs;
-    double length = item.endSeconds - item.beginSeconds;
+    // The converter starts at the whole second of the range's start and runs to its end.
+    double length =
+        item.endSeconds > item.beginSeconds ? item.endSeconds - std::trunc(item.beginSeconds) : 0;
     bool done = length > 0 && seconds >= length;
     bool stalled = nowMs - m_lastAdvanceMs >= kStallMs;
     return done || stalled;

@@ -11,8 +11,9 @@
 // with "frame=" or "size=", are read: "frame=" gives the frame rate of the conversion, "size="
 // the output size in kB, "time=" the converted seconds (also as hours:minutes:seconds). A time
 // that is no real position (not finite, negative, or the converter's "nothing written yet"
-// value of 1e10) is ignored. Other lines are the converter's messages; the last one is kept to
-// say why a run failed.
+// value of 1e10) is ignored. Other lines are the converter's messages: the first it marks as an
+// error ("A>", which its libraries' errors carry too) and the last one are kept to say why a
+// run failed.
 class ProgressParser {
 public:
     // A converter whose time has not moved for this long, while it still reports, has stalled.
@@ -28,6 +29,8 @@ public:
     bool Finish(int64_t elapsedMs, int64_t nowMs, SourceItem& item);
 
     const std::string& LastMessage() const { return m_lastMessage; }
+    // The first error line, without its mark; "" when there was none.
+    const std::string& FirstError() const { return m_firstError; }
 
 private:
     bool ParseLine(std::string_view line, int64_t elapsedMs, int64_t nowMs, SourceItem& item);
@@ -36,9 +39,16 @@ private:
     int m_device;
     std::string m_partial;
     std::string m_lastMessage;
+    std::string m_firstError;
     double m_lastTime = -1;
     int64_t m_lastAdvanceMs = 0;
 };
+
+// The converter's error mark, at the start of an error line.
+inline constexpr std::string_view kErrorMark = "A>";
+
+// An error line for the user: without its mark, and "[name @ 0x...] text" as "name: text".
+std::string ErrorText(std::string_view line);
 
 // True when a converter's time is a real position of the output.
 bool IsRealPosition(double seconds);

@@ -1,9 +1,9 @@
 // Times pellox's window start-up as the program does it: the skin, the start-up picture, the
 // profiles and the main window, until the window has painted and its event loop is idle.
 //
-//   converter_window_open_bench [--max-ms N]   exits 1 when the window takes longer than N ms
+//   converter_window_open_bench   (goal: idle within 1000 ms)
 
-#include "bench/skin/bench_limits.h"
+#include "bench/bench_goals.h"
 #include "converter/converter_dlg.h"
 #include "converter/profile_chooser.h"
 #include "converter/skin_loader.h"
@@ -48,7 +48,6 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    const double maxMs = MaxMsFromArguments(argc, argv);
     QApplication app(argc, argv);
     QTemporaryDir settings;
     const CRegistry registry(settings.path().toStdString());
@@ -69,11 +68,12 @@ int main(int argc, char** argv) {
     dialog.DoModal();
 
     std::printf("pellox start-up: splash shown after %lld ms; main window painted and idle after "
-                "%lld ms (limit %.0f ms)\n",
-                static_cast<long long>(splashMs), static_cast<long long>(watch.idleMs), maxMs);
-    if (watch.idleMs < 0) {
-        std::printf("the window never painted\n");
-        return 1;
-    }
-    return VerdictAgainstLimit("window open", static_cast<double>(watch.idleMs), maxMs);
+                "%lld ms\n",
+                static_cast<long long>(splashMs), static_cast<long long>(watch.idleMs));
+    bench::Goals goals;
+    if (watch.idleMs < 0)
+        goals.Failed("the window never painted");
+    else
+        goals.AtMost("pellox-window-open", static_cast<double>(watch.idleMs), 1000, "ms");
+    return goals.ExitStatus();
 }

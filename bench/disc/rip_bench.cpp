@@ -1,20 +1,30 @@
 // Two measures of ripping title 1 of a disc.
 //
-//   rip_bench DISC [--max-ratio R]
+//   rip_bench DISC
 // Ripping against converting the same frames from a plain MPEG-2 program stream with the
-// engine: prints both processor times and their ratio (exit status 1 when it is above R). The
+// engine: prints both processor times and their ratio (goal 1.25). The
 // plain file is the title's cells copied out of the disc, so both runs decode the same
 // pictures and sound.
 //
-//   rip_bench --threads DISC [--check | --check-wall]
+//   rip_bench --quality DISC
+// The ripper's threaded rip of title 1 against the title itself: luma SSIM and PSNR of every
+// 10th picture against the title's pictures scaled with a high-quality filter to the movie's
+// active picture, and the signal-to-noise ratio of the sound.
+//
+//   rip_bench --once DISC
+// One threaded rip of title 1 and nothing else, for timing two builds against each other from
+// outside.
+//
+//   rip_bench --threads DISC
 // The ripper's rip (one thread per core) against the same rip on one thread, each in a
 // process of its own, in turns, seven times each: prints the fastest wall time, processor time
-// and peak memory of both, and the medians of the ratios taken in each round, with their
-// limits. Each round also runs two one-thread rips at once: when that costs more processor
+// and peak memory of both, and the medians of the ratios taken in each round, against their
+// goals. Each round also runs two one-thread rips at once: when that costs more processor
 // time than one alone, the host slows a core while the other works, and the processor time
-// limit grows by as much. Exit status 1 when the processor time or memory limit is exceeded
-// with --check, or any limit with --check-wall; the wall time only means something on a
-// machine whose cores are otherwise idle.
+// goal grows by as much. The wall time only means something on a machine whose cores are
+// otherwise idle. The quality figures of --quality follow.
+#include "bench/bench_goals.h"
+#include "bench/disc/rip_quality.h"
 #include "bench/process_measure.h"
 #include "disc/dvd_disc.h"
 #include "disc/dvd_source.h"
@@ -28,7 +38,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <dvdread/dvd_reader.h>
 #include <filesystem>
@@ -96,22 +105,76 @@ void selectWholeTitle(CEngineJob& job, const std::string& discPath, double lengt
     job.SetFrameRateIndex(3);
 }
 
-constexpr double kMaxWallRatio = 0.62;
-constexpr double kMaxCpuRatio = 1.10;
-constexpr double kMaxPeakMb = 100;
+constexpr double kWallRatioGoal = 0.62;
+constexpr double kCpuRatioGoal = 1.10;
+constexpr double kPeakMbGoal = 100;
 constexpr int kThreadRuns = 7;
 
-// The ripper's movie run of the whole of title 1 on `threads` threads, in this process.
-bool ripTitle(const std::string& discPath, double length, int threads, const std::string& output) {
-    engine::set_message_sink([](engine::MessageStream, std::string_view) {});
+// The quality goals: the figures of the rip before its speed work, less what a change of
+// filter or coder may cost without being seen.
+constexpr double kSsimGoal = 0.883;
+constexpr double kPsnrGoal = 28.8;
+constexpr double kSoundSnrGoal = 34.3;
+
+// The ripper's movie run of the whole of title 1 on `threads` threads, in this process, with
+// the default preset's 16:9 frame; `messages` gets the engine's messages.
+bool ripTitle(const std::string& discPath, double length, int threads, const std::string& output,
+              std::string* messages = nullptr) {
+    engine::set_message_sink([messages](engine::MessageStream, std::string_view text) {
+        if (messages)
+            messages->append(text);
+    });
     CLinkedEngine engine;
     CRegistry registry = CRegistry::CurrentUser();
     CEngineJob job(engine, registry, PlaceholderPath());
     selectWholeTitle(job, discPath, length);
-    job.SetAspect("4:3");
+    job.SetAspect("16:9");
     job.SetThreads(threads);
     job.SetOutputPath(output);
     return job.BuildConvertArgs() == ENGINE_RESULT_DONE;
+}
+
+// The picture between the pad bands of a `width` x `height` frame, from the size the engine
+// reported when it fitted the picture into the frame.
+bench::ActivePicture activePicture(const std::string& messages, int width, int height) {
+    bench::ActivePicture active{0, 0, width, height};
+    size_t at = messages.rfind("Frame width = ");
+    if (at == std::string::npos)
+        return active;
+    int w = 0, h = 0;
+    if (std::sscanf(messages.c_str() + at, "Frame width = %d , Frame height = %d", &w, &h) == 2) {
+        active.height = h;
+        active.top = (height - h) / 2 & ~1;
+    } else if (std::sscanf(messages.c_str() + at, "Frame width = %d , height = %d", &w, &h) == 2) {
+        active.width = w;
+        active.left = (width - w) / 2 & ~1;
+    }
+    return active;
+}
+
+// Rips title 1 on every core and holds the movie's quality against its goals.
+void measureQuality(const std::string& discPath, double length, const std::string& work,
+                    bench::Goals& goals) {
+    std::string source = work + "/title.mpg", movie = work + "/quality.mp4", messages;
+    CDvdDisc disc;
+    if (!disc.Open(discPath) || !copyTitle(disc, source) ||
+        !ripTitle(discPath, length, CoreCount(), movie, &messages)) {
+        goals.Failed("the quality rip failed");
+        return;
+    }
+    bench::ActivePicture active = activePicture(messages, 320, 240);
+    bench::RipQuality quality = bench::MeasureRipQuality(movie, source, active);
+    if (!quality.ok) {
+        goals.Failed("the movie or the title could not be measured");
+        return;
+    }
+    std::printf("active picture %dx%d at %d,%d; %d pictures; sound lags %d samples; SSIM %.4f, "
+                "PSNR %.3f dB, sound SNR %.3f dB\n",
+                active.width, active.height, active.left, active.top, quality.pictures,
+                quality.soundLag, quality.ssim, quality.psnr, quality.soundSnr);
+    goals.AtLeast("rip-luma-ssim", quality.ssim, kSsimGoal, "");
+    goals.AtLeast("rip-luma-psnr", quality.psnr, kPsnrGoal, "dB");
+    goals.AtLeast("rip-sound-snr", quality.soundSnr, kSoundSnrGoal, "dB");
 }
 
 void print(const char* name, const bench::ProcessMeasure& m) {
@@ -121,9 +184,7 @@ void print(const char* name, const bench::ProcessMeasure& m) {
                 m.ok ? "" : " (failed)");
 }
 
-enum class Check { None, CpuAndMemory, All };
-
-int compareThreads(const std::string& discPath, Check check) {
+int compareThreads(const std::string& discPath) {
     CDvdDisc disc;
     if (!disc.Open(discPath) || !disc.Title(0, 0)) {
         std::fprintf(stderr, "rip_bench: cannot read %s\n", discPath.c_str());
@@ -142,52 +203,83 @@ int compareThreads(const std::string& discPath, Check check) {
     const auto& [single, threaded] = rounds.fastest;
     print("one thread", single);
     print("threaded", threaded);
-    if (!single.ok || !threaded.ok)
-        return 1;
-    double wallRatio = rounds.medianWallRatio, cpuRatio = rounds.medianCpuRatio;
+    bench::Goals goals;
+    if (!single.ok || !threaded.ok) {
+        goals.Failed("a rip failed");
+        return goals.ExitStatus();
+    }
     std::printf("cpu time ratio of each round:");
     for (double ratio : rounds.cpuRatios)
         std::printf(" %.3f", ratio);
     std::printf("\n");
-    std::printf("threaded / one thread wall time: %.3f (median of %d rounds; limit %.2f)\n",
-                wallRatio, kThreadRuns, kMaxWallRatio);
-    // On an idle host both cores run at full speed and the limit is the plain one; on a host
+    // On an idle host both cores run at full speed and the goal is the plain one; on a host
     // that slows a core while the other works, the threaded rip is not blamed for that.
     double bothBusy = rounds.medianBothBusyCpuRatio;
-    double maxCpuRatio = kMaxCpuRatio * std::max(1.0, bothBusy);
     std::printf("two one-thread rips at once / one alone cpu time: %.3f (median of %d rounds)\n",
                 bothBusy, kThreadRuns);
-    std::printf("threaded / one thread cpu time:  %.3f (median of %d rounds; limit %.2f = "
-                "%.2f x %.3f)\n",
-                cpuRatio, kThreadRuns, maxCpuRatio, kMaxCpuRatio, std::max(1.0, bothBusy));
+    std::printf("medians of %d rounds; the cpu time goal is %.2f x %.3f\n", kThreadRuns,
+                kCpuRatioGoal, std::max(1.0, bothBusy));
     // What the wall ratio would be on two idle cores if the threads always kept up with the
     // engine's: measured in processor time, so other work on the machine does not move it.
     std::printf("threaded engine thread / one thread cpu time: %.3f\n",
                 threaded.callingThreadCpu / single.cpu);
-    std::printf("threaded peak memory: %.1f MB (limit %.0f MB)\n", threaded.peakMb, kMaxPeakMb);
-    bool within = cpuRatio <= maxCpuRatio && threaded.peakMb < kMaxPeakMb;
-    if (check == Check::All)
-        within = within && wallRatio <= kMaxWallRatio;
-    return check != Check::None && !within ? 1 : 0;
+    goals.AtMost("threaded-rip-vs-one-thread-wall", rounds.medianWallRatio, kWallRatioGoal, "x");
+    goals.AtMost("threaded-rip-vs-one-thread-cpu", rounds.medianCpuRatio,
+                 kCpuRatioGoal * std::max(1.0, bothBusy), "x");
+    goals.AtMost("threaded-rip-peak-memory", threaded.peakMb, kPeakMbGoal, "MB");
+    measureQuality(discPath, length, work, goals);
+    return goals.ExitStatus();
+}
+
+// The length of title 1 of set 1, 0 when the disc cannot be read.
+double titleLength(const std::string& discPath) {
+    CDvdDisc disc;
+    if (!disc.Open(discPath) || !disc.Title(0, 0)) {
+        std::fprintf(stderr, "rip_bench: cannot read %s\n", discPath.c_str());
+        return 0;
+    }
+    return disc.Title(0, 0)->length;
+}
+
+std::string workFolder() {
+    std::string work = UserCacheFolder() + "/rip_bench";
+    std::filesystem::create_directories(work);
+    return work;
+}
+
+int ripOnce(const std::string& discPath) {
+    double length = titleLength(discPath);
+    if (length <= 0)
+        return 2;
+    return ripTitle(discPath, length, CoreCount(), workFolder() + "/once.mp4") ? 0 : 1;
+}
+
+int compareQuality(const std::string& discPath) {
+    double length = titleLength(discPath);
+    if (length <= 0)
+        return 2;
+    std::string work = workFolder();
+    bench::Goals goals;
+    measureQuality(discPath, length, work, goals);
+    return goals.ExitStatus();
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 3 && std::string(argv[1]) == "--threads") {
-        std::string option = argc >= 4 ? argv[3] : "";
-        Check check = option == "--check-wall" ? Check::All
-                      : option == "--check"    ? Check::CpuAndMemory
-                                               : Check::None;
-        return compareThreads(std::string(argv[2]) + "/", check);
-    }
+    if (argc >= 3 && std::string(argv[1]) == "--threads")
+        return compareThreads(std::string(argv[2]) + "/");
+    if (argc >= 3 && std::string(argv[1]) == "--quality")
+        return compareQuality(std::string(argv[2]) + "/");
+    if (argc >= 3 && std::string(argv[1]) == "--once")
+        return ripOnce(std::string(argv[2]) + "/");
     if (argc < 2) {
-        std::fprintf(stderr, "usage: rip_bench DISC [--max-ratio R] | rip_bench --threads DISC "
-                             "[--check | --check-wall]\n");
+        std::fprintf(
+            stderr,
+            "usage: rip_bench DISC | rip_bench --threads DISC | rip_bench --quality DISC\n");
         return 2;
     }
     std::string discPath = std::string(argv[1]) + "/";
-    double maxRatio = argc >= 4 && std::string(argv[2]) == "--max-ratio" ? std::atof(argv[3]) : 0;
 
     CDvdDisc disc;
     std::string work = UserCacheFolder() + "/rip_bench";
@@ -215,7 +307,8 @@ int main(int argc, char** argv) {
         discSeconds = std::min(discSeconds, secondsOf(fromDisc));
     }
     double ratio = discSeconds / fileSeconds;
-    std::printf("plain MPEG-2 file: %.3f s\nDVD title:         %.3f s\nratio:             %.3f\n",
-                fileSeconds, discSeconds, ratio);
-    return maxRatio > 0 && ratio > maxRatio ? 1 : 0;
+    std::printf("plain MPEG-2 file: %.3f s\nDVD title:         %.3f s\n", fileSeconds, discSeconds);
+    bench::Goals goals;
+    goals.AtMost("rip-vs-plain-file-cpu", ratio, 1.25, "x");
+    return goals.ExitStatus();
 }

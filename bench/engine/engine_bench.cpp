@@ -1,7 +1,7 @@
 // Measures the engine against the floor on the ripper's movie vector, each in a process of
 // its own (three rounds in turns; the median of the rounds' ratios), and prints the ratios: CPU
-// time (limit 1.10) and the engine's peak memory (limit 120 MB). Exits with 1 when a limit is
-// exceeded.
+// time (goal 1.10) and the engine's peak memory (goal 120 MB).
+#include "bench/bench_goals.h"
 #include "bench/engine/floor_conversion.h"
 #include "bench/process_measure.h"
 #include "engine/engine.h"
@@ -17,8 +17,6 @@ extern "C" {
 
 namespace {
 
-constexpr double kMaxRatio = 1.10;
-constexpr double kMaxPeakMb = 120;
 constexpr int kRounds = 3;
 
 bool run_engine_vector(const std::string& input, const std::string& output) {
@@ -79,12 +77,13 @@ int main(int argc, char** argv) {
     const auto& [floor, engine] = rounds.fastest;
     print("floor", floor);
     print("engine", engine);
-    if (!floor.ok || !engine.ok || floor.cpu <= 0)
-        return 1;
-    double ratio = rounds.medianCpuRatio;
-    printf("engine / floor cpu time: %.3f (median of %d rounds; limit %.2f)\n", ratio, kRounds,
-           kMaxRatio);
+    bench::Goals goals;
+    if (!floor.ok || !engine.ok || floor.cpu <= 0) {
+        goals.Failed("a conversion failed");
+        return goals.ExitStatus();
+    }
     printf("engine / floor wall time: %.3f\n", rounds.medianWallRatio);
-    printf("engine peak memory: %.1f MB (limit %.0f MB)\n", engine.peakMb, kMaxPeakMb);
-    return ratio <= kMaxRatio && engine.peakMb < kMaxPeakMb ? 0 : 1;
+    goals.AtMost("engine-vs-floor-cpu", rounds.medianCpuRatio, 1.10, "x");
+    goals.AtMost("engine-peak-memory", engine.peakMb, 120, "MB");
+    return goals.ExitStatus();
 }

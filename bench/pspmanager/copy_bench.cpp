@@ -2,9 +2,10 @@
 // disk (plain, and with its copy written out to the disk as the manager's is), and measures the
 // longest time the manager's window goes without a repaint while the copy runs.
 //
-//   pspmanager_copy_bench [--min-ratio R] [--max-gap-ms N]
-//   exits 1 when the copy is slower than R times cp or the window waits longer than N ms
+//   pspmanager_copy_bench    (goals: at least 0.9 times as fast as cp with fsync; the window
+//   repainted at least every 100 ms)
 
+#include "bench/bench_goals.h"
 #include "platform/program_folder.h"
 #include "platform/safe_file_ops.h"
 #include "platform/ui/quiet_desktop.h"
@@ -23,7 +24,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -122,14 +122,6 @@ double TimeSafeCopy(const std::string& from, const std::string& to) {
 } // namespace
 
 int main(int argc, char** argv) {
-    double minRatio = 0.9;
-    double maxGapMs = 100;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--min-ratio") == 0)
-            minRatio = std::atof(argv[i + 1]);
-        if (std::strcmp(argv[i], "--max-gap-ms") == 0)
-            maxGapMs = std::atof(argv[i + 1]);
-    }
     QApplication app(argc, argv);
     SetResourceProgram("dravik");
     LoadSkin();
@@ -187,14 +179,18 @@ int main(int argc, char** argv) {
         QFile::exists(QString::fromStdString(stick + "/" + kPspMovieFolder + "M4V10001.MP4"));
 
     std::printf("copy of a 200 MB movie: %.2f x cp followed by fsync of its copy (cp+fsync "
-                "%.0f ms, manager's copy %.0f ms); required at least %.2f x\n",
-                cpSyncedMs / safeMs, cpSyncedMs, safeMs, minRatio);
+                "%.0f ms, manager's copy %.0f ms)\n",
+                cpSyncedMs / safeMs, cpSyncedMs, safeMs);
     std::printf("  against plain cp, whose copy may still sit in memory: %.2f x (cp %.0f ms)\n",
                 cpMs / safeMs, cpMs);
     std::printf("  the whole upload from the window, with the list and gauge refresh: %.0f ms\n",
                 oursMs);
-    std::printf("window repaints while copying: %d, longest gap %lld ms; limit %.0f ms\n",
-                watch.paints, static_cast<long long>(watch.longestGapMs), maxGapMs);
-    const bool fastEnough = cpSyncedMs / safeMs >= minRatio;
-    return copied && fastEnough && watch.longestGapMs <= maxGapMs ? 0 : 1;
+    std::printf("window repaints while copying: %d, longest gap %lld ms\n", watch.paints,
+                static_cast<long long>(watch.longestGapMs));
+    bench::Goals goals;
+    if (!copied)
+        goals.Failed("the movie did not reach the stick");
+    goals.AtLeast("manager-copy-vs-cp", cpSyncedMs / safeMs, 0.9, "x");
+    goals.AtMost("manager-copy-repaint-gap", static_cast<double>(watch.longestGapMs), 100, "ms");
+    return goals.ExitStatus();
 }

@@ -1,8 +1,9 @@
 // Times the movie manager's fill of a list from a folder of 1,000 movie pairs with 160 x 120
 // thumbnails: listing, decoding every thumbnail and filling the list control.
 //
-//   pspmanager_listing_bench [--max-ms N]   exits 1 when the fill takes longer than N ms
+//   pspmanager_listing_bench    (goal: the fill within 1000 ms)
 
+#include "bench/bench_goals.h"
 #include "pspmanager/movie_list_ctrl.h"
 #include "pspmanager/movie_listing.h"
 
@@ -15,7 +16,6 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -37,11 +37,6 @@ void MakeFolder(const QString& folder) {
 } // namespace
 
 int main(int argc, char** argv) {
-    double maxMs = 1000;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--max-ms") == 0)
-            maxMs = std::atof(argv[i + 1]);
-    }
     QApplication app(argc, argv);
     QTemporaryDir scratch;
     const QString folder = scratch.path() + "/";
@@ -73,10 +68,13 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::printf(
-        "listing %d movie pairs with thumbnails: %.0f ms (decoding and listing %.0f ms, "
-        "list control %.0f ms; first fill %.0f ms, of which listing %.0f ms); limit %.0f ms\n",
-        static_cast<int>(rows.size()), filledMs, listedMs, filledMs - listedMs, firstMs,
-        firstListedMs, maxMs);
-    return rows.size() == kPairs && filledMs <= maxMs ? 0 : 1;
+    std::printf("listing %d movie pairs with thumbnails: %.0f ms (decoding and listing %.0f ms, "
+                "list control %.0f ms; first fill %.0f ms, of which listing %.0f ms)\n",
+                static_cast<int>(rows.size()), filledMs, listedMs, filledMs - listedMs, firstMs,
+                firstListedMs);
+    bench::Goals goals;
+    if (rows.size() != kPairs)
+        goals.Failed("not every movie pair was listed");
+    goals.AtMost("manager-listing", filledMs, 1000, "ms");
+    return goals.ExitStatus();
 }

@@ -71,11 +71,10 @@ CpuComparison CompareCpuTime(const std::function<double()>& first,
     return comparison;
 }
 
-bool ReportCpuRatio(const std::string& what, const CpuComparison& comparison, double limit) {
-    if (!comparison.measured) {
-        std::printf("%s: not measured (a run failed)\n", what.c_str());
-        return false;
-    }
-    std::printf("%s: ratio %.3f (limit %.2f)\n", what.c_str(), comparison.ratio, limit);
-    return comparison.ratio <= limit;
+void ReportCpuRatio(bench::Goals& goals, const std::string& name, const CpuComparison& comparison,
+                    double goal) {
+    if (!comparison.measured)
+        goals.Failed(name + " not measured (a run failed)");
+    else
+        goals.AtMost(name, comparison.ratio, goal, "x");
 }

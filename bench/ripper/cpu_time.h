@@ -2,6 +2,8 @@
 // user and system time of every thread, so a busy machine does not move the figures much.
 #pragma once
 
+#include "bench/bench_goals.h"
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,5 +26,6 @@ struct CpuComparison {
 CpuComparison CompareCpuTime(const std::function<double()>& first,
                              const std::function<double()>& second, int rounds);
 
-// Prints "WHAT: ratio R (limit L)" and returns whether the ratio is within the limit.
-bool ReportCpuRatio(const std::string& what, const CpuComparison& comparison, double limit);
+// Holds the ratio against `goal`; a comparison whose runs failed fails the goals.
+void ReportCpuRatio(bench::Goals& goals, const std::string& name, const CpuComparison& comparison,
+                    double goal);

@@ -1,9 +1,9 @@
 // The processor time the preview costs: title 1 of a disc (720 x 480, 29.97 pictures a
 // second) played for 10 s on an offscreen preview surface with sound, then paused for 5 s.
-// Prints each share of one core with its limit.
+// Prints each share of one core against its goal: 35 % playing, 1 % paused.
 //
-//   preview_bench DISC [--max-playing PERCENT] [--max-paused PERCENT]
-//   (exit status 1 when a share is above its limit)
+//   preview_bench DISC
+#include "bench/bench_goals.h"
 #include "bench/ripper/cpu_time.h"
 #include "disc/vorbisfile.h"
 #include "ripper/preview_panel.h"
@@ -16,8 +16,6 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -33,13 +31,6 @@ double coreShareOver(double seconds) {
         loop.exec();
     });
     return cpu / (static_cast<double>(wall.nsecsElapsed()) / 1e9) * 100;
-}
-
-double option(int argc, char** argv, const char* name, double fallback) {
-    for (int i = 2; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], name) == 0)
-            return std::atof(argv[i + 1]);
-    return fallback;
 }
 
 } // namespace
@@ -84,15 +75,12 @@ int main(int argc, char** argv) {
     const double paused = coreShareOver(5);
     panel.Player().Stop();
 
-    const double maxPlaying = option(argc, argv, "--max-playing", 100);
-    const double maxPaused = option(argc, argv, "--max-paused", 100);
-    std::printf("preview playing 720x480 29.97/s for 10 s: %.1f %% of one core (limit %.0f %%), "
-                "reached %d s\n",
-                playing, maxPlaying, reached);
-    std::printf("preview paused for 5 s: %.2f %% of one core (limit %.0f %%)\n", paused, maxPaused);
+    std::printf("preview playing 720x480 29.97/s for 10 s: reached %d s\n", reached);
+    bench::Goals goals;
     // Playing must really have played: the track bar follows the pictures.
-    const bool played = reached >= 9 && reached <= 11;
-    if (!played)
-        std::printf("the preview did not keep pace: %d s after 10 s\n", reached);
-    return played && playing <= maxPlaying && paused <= maxPaused ? 0 : 1;
+    if (reached < 9 || reached > 11)
+        goals.Failed("the preview did not keep pace: " + std::to_string(reached) + " s after 10 s");
+    goals.AtMost("preview-playing-core-share", playing, 35, "%");
+    goals.AtMost("preview-paused-core-share", paused, 1, "%");
+    return goals.ExitStatus();
 }

@@ -4,15 +4,14 @@
 // the ratio stays below 1; a rip measured inside a test process, such as one through the
 // main window, compares like with like against RunRip measured in that same process.
 //
-//   rip_cpu_bench DRAVIK DISC [--max-ratio R]   (exit status 1 when the ratio is above R,
-//                                                 1.03 by default)
+//   rip_cpu_bench DRAVIK DISC    (goal: a ratio of 1.03)
+#include "bench/bench_goals.h"
 #include "bench/ripper/cpu_time.h"
 #include "disc/dvd_source.h"
 #include "platform/user_folders.h"
 #include "ripper/rip_command.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -21,13 +20,11 @@ namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: rip_cpu_bench DRAVIK DISC [--max-ratio R]\n");
+        std::fprintf(stderr, "usage: rip_cpu_bench DRAVIK DISC\n");
         return 2;
     }
     std::string dravik = argv[1];
     std::string disc = argv[2];
-    double maxRatio =
-        argc >= 5 && std::string(argv[3]) == "--max-ratio" ? std::atof(argv[4]) : 1.03;
     std::string work = UserCacheFolder() + "/rip_cpu_bench";
 
     RegisterDvdSource();
@@ -48,6 +45,7 @@ int main(int argc, char** argv) {
         return ChildCpuSeconds({dravik, "--rip", disc, "--out", out});
     };
     CpuComparison comparison = CompareCpuTime(insideThisProcess, asAProgram, 3);
-    bool within = ReportCpuRatio("rip inside this process / dravik --rip", comparison, maxRatio);
-    return within ? 0 : 1;
+    bench::Goals goals;
+    ReportCpuRatio(goals, "rip-in-process-vs-command-cpu", comparison, 1.03);
+    return goals.ExitStatus();
 }

@@ -2,8 +2,9 @@
 // how long the generated disc takes to open, and the processor time of ripping its longest
 // title through the window against the same rip from "dravik --rip", with their ratio.
 //
-//   ripper_window_bench DISC [--max-ratio R] [--max-open-ms M]
-//   (exit status 1 when a figure is above its limit)
+//   ripper_window_bench DISC    (goals: idle within 1000 ms, the disc open within 500 ms, a
+//   ratio of 1.03)
+#include "bench/bench_goals.h"
 #include "bench/ripper/cpu_time.h"
 #include "disc/dvd_source.h"
 #include "platform/shutdown_service.h"
@@ -19,7 +20,6 @@
 #include <QElapsedTimer>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -78,18 +78,11 @@ void KeepToOneCore() {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: ripper_window_bench DISC [--max-ratio R] [--max-open-ms M]\n");
+        std::fprintf(stderr, "usage: ripper_window_bench DISC\n");
         return 2;
     }
     const std::string disc = std::filesystem::absolute(argv[1]).string() + "/";
     KeepToOneCore();
-    double maxRatio = 1.03, maxOpenMs = 1000;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        if (std::string(argv[i]) == "--max-ratio")
-            maxRatio = std::atof(argv[i + 1]);
-        else if (std::string(argv[i]) == "--max-open-ms")
-            maxOpenMs = std::atof(argv[i + 1]);
-    }
     if (qgetenv("QT_QPA_PLATFORM").isEmpty())
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
@@ -106,15 +99,17 @@ int main(int argc, char** argv) {
     PumpMessages();
     const double openMs = MillisecondsSinceProcessStart();
     // The processor time says what the start cost itself on a machine busy with other work.
-    std::printf("window idle %.0f ms after the process started, %.0f ms of processor time "
-                "(limit %.0f ms)\n",
-                openMs, 1000.0 * std::clock() / CLOCKS_PER_SEC, maxOpenMs);
+    std::printf("window idle %.0f ms after the process started, %.0f ms of processor time\n",
+                openMs, 1000.0 * std::clock() / CLOCKS_PER_SEC);
+    bench::Goals goals;
+    goals.AtMost("dravik-window-open", openMs, 1000, "ms");
 
     QElapsedTimer opening;
     opening.start();
-    window.OpenDiscFolder(disc);
-    std::printf("opening the disc: %lld ms (limit 500 ms), %d rows\n",
-                static_cast<long long>(opening.elapsed()), window.TitleList().RowCount());
+    window.OpenDiscPath(disc);
+    const double discOpenMs = static_cast<double>(opening.elapsed());
+    std::printf("opening the disc: %d rows\n", window.TitleList().RowCount());
+    goals.AtMost("dravik-disc-open", discOpenMs, 500, "ms");
 
     // The idle picture fades in first, as it has long before a person starts a rip.
     auto* fade = window.Item<CFadeInPicture>(CRipperDlg::IDC_IDLE_PICTURE);
@@ -142,7 +137,6 @@ int main(int argc, char** argv) {
     const CpuComparison comparison = CompareCpuTime(throughTheWindow, fromTheCommand, 5);
     std::printf("processor time of the rip: window %.2f s, dravik --rip %.2f s\n", comparison.first,
                 comparison.second);
-    const bool within =
-        ReportCpuRatio("rip through the window / dravik --rip", comparison, maxRatio);
-    return within && openMs <= maxOpenMs ? 0 : 1;
+    ReportCpuRatio(goals, "rip-window-vs-command-cpu", comparison, 1.03);
+    return goals.ExitStatus();
 }

@@ -1,11 +1,12 @@
 // Times how long a combo box of 500 entries takes to open its drop-down, offscreen: laying out
 // the entries, placing and showing the drop-down and its first full paint. Prints the median of
-// repeated openings against the limit, and the first opening apart: the box measures its texts
+// repeated openings against its goal, and the first opening apart: the box measures its texts
 // once and keeps the widths.
 //
-//   drop_down_bench [--max-ms N]    exits 1 when the median is above N milliseconds
+//   drop_down_bench    (goal: a median of 20 ms)
 
-#include "bench/skin/bench_limits.h"
+#include "bench/bench_goals.h"
+#include "bench/median.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/window_system.h"
 #include "skin/skin_combo_box.h"
@@ -17,11 +18,9 @@
 #include <QImage>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 int main(int argc, char** argv) {
-    const double maxMs = MaxMsFromArguments(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetResourceProgram("dravik");
@@ -55,7 +54,9 @@ int main(int argc, char** argv) {
     const double first = times.front(); // the only opening that measures the texts
     const double median = MedianOf(times);
     std::printf("drop-down: %d entries, median of %d openings with their first paint: %.2f ms "
-                "(limit %.1f ms); the first, which measures the texts: %.2f ms\n",
-                kEntries, kOpenings, median, maxMs, first);
-    return VerdictAgainstLimit("drop-down", median, maxMs);
+                "; the first, which measures the texts: %.2f ms\n",
+                kEntries, kOpenings, median, first);
+    bench::Goals goals;
+    goals.AtMost("drop-down-open", median, 20, "ms");
+    return goals.ExitStatus();
 }

@@ -3,9 +3,10 @@
 //     painting a page;
 //   - the cell list of 10,000 rows painting a page, and how many cells it asked its parent for.
 //
-//   list_paint_bench [--title-max-ms N] [--cell-max-ms N]   exits 1 when a median is above N
+//   list_paint_bench    (goals: medians of 10 ms for the title list, 5 ms for the cell list)
 
-#include "bench/skin/bench_limits.h"
+#include "bench/bench_goals.h"
+#include "bench/median.h"
 #include "platform/ui/resources.h"
 #include "skin/cell_list_ctrl.h"
 #include "skin/skin_table.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QImage>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -130,33 +130,24 @@ double CellList(long long& requestsPerPaint, int& visibleCells) {
 } // namespace
 
 int main(int argc, char** argv) {
-    double titleMax = 0, cellMax = 0;
-    for (int i = 1; i + 1 < argc; ++i) {
-        if (std::strcmp(argv[i], "--title-max-ms") == 0)
-            titleMax = std::atof(argv[i + 1]);
-        if (std::strcmp(argv[i], "--cell-max-ms") == 0)
-            cellMax = std::atof(argv[i + 1]);
-    }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetResourceProgram("dravik");
     LoadSkin();
 
     const double title = TitleList();
-    std::printf("title list: 99 titles x 99 chapters, open all and paint a page, median: %.2f ms "
-                "(limit %.1f ms)\n",
-                title, titleMax);
+    std::printf("title list: 99 titles x 99 chapters, open all and paint a page, median: %.2f ms\n",
+                title);
     long long requests = 0;
     int visible = 0;
     const double cell = CellList(requests, visible);
-    std::printf("cell list: 10,000 rows, paint a page, median: %.2f ms (limit %.1f ms); "
+    std::printf("cell list: 10,000 rows, paint a page, median: %.2f ms; "
                 "%lld cell requests per paint for at most %d visible cells\n",
-                cell, cellMax, requests, visible);
-    int status = VerdictAgainstLimit("title list", title, titleMax);
-    status |= VerdictAgainstLimit("cell list", cell, cellMax);
-    if (requests > visible) {
-        std::printf("cell list: asked for cells that are not on the page\n");
-        status = 1;
-    }
-    return status;
+                cell, requests, visible);
+    bench::Goals goals;
+    goals.AtMost("title-list-paint", title, 10, "ms");
+    goals.AtMost("cell-list-paint", cell, 5, "ms");
+    if (requests > visible)
+        goals.Failed("the cell list asked for cells that are not on the page");
+    return goals.ExitStatus();
 }

@@ -3,9 +3,10 @@
 // of each list and range control (range slider, combo box, list header and both list bars,
 // track bar, path box, progress bar).
 //
-//   skin_paint_bench [--max-ms N]    exits 1 when the median is above N milliseconds
+//   skin_paint_bench    (goal: a median of 5 ms)
 
-#include "bench/skin/bench_limits.h"
+#include "bench/bench_goals.h"
+#include "bench/median.h"
 #include "platform/ui/control_table.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
@@ -29,7 +30,6 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 namespace {
@@ -143,7 +143,6 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    const double maxMs = MaxMsFromArguments(argc, argv);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     SetResourceProgram("dravik");
@@ -173,9 +172,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsSet("SKIN_BENCH_SAVE"))
         target.save(qEnvironmentVariable("SKIN_BENCH_SAVE"));
     std::printf("skin paint: main window with 30 buttons and one of each list and range control, "
-                "median of %d paints: %.2f ms (limit %.1f ms)\n",
-                kPaints, median, maxMs);
+                "median of %d paints: %.2f ms\n",
+                kPaints, median);
     std::printf("skin paint: with the list and range controls %.2f times the paint without them\n",
                 without > 0 ? median / without : 0.0);
-    return VerdictAgainstLimit("skin paint", median, maxMs);
+    bench::Goals goals;
+    goals.AtMost("skin-paint", median, 5, "ms");
+    return goals.ExitStatus();
 }

@@ -32,10 +32,10 @@ void FitIntoBox(const AVFrame* frame, int boxWidth, int boxHeight, int& width, i
 } // namespace
 
 CClipPlayer::CClipPlayer(std::unique_ptr<CClipSource> clip, double begin, double end,
-                         IVideoPictureSink& sink, int boxWidth, int boxHeight,
+                         IVideoPictureSink& sink, int boxWidth, int boxHeight, const IClock& clock,
                          IVideoSoundSink* sound)
     : m_clip(std::move(clip)), m_begin(begin), m_end(end), m_sink(sink), m_boxWidth(boxWidth),
-      m_boxHeight(boxHeight), m_held(av_frame_alloc()), m_sound(sound) {}
+      m_boxHeight(boxHeight), m_clock(clock), m_held(av_frame_alloc()), m_sound(sound) {}
 
 CClipPlayer::~CClipPlayer() {
     swr_free(&m_resampler);
@@ -145,7 +145,7 @@ int CClipPlayer::Advance() {
     if (!m_started) {
         // The clock starts at the picture shown first.
         m_started = true;
-        m_clockStart = std::chrono::steady_clock::now();
+        m_clockStart = m_clock.Now();
         m_begin = m_shownSeconds;
     }
     for (;;) {
@@ -153,9 +153,8 @@ int CClipPlayer::Advance() {
             return -1;
         if (m_heldSeconds > m_end)
             return -1;
-        const std::chrono::duration<double> played =
-            std::chrono::steady_clock::now() - m_clockStart;
-        const double due = m_heldSeconds - (m_begin + played.count());
+        const double played = m_clock.Now() - m_clockStart;
+        const double due = m_heldSeconds - (m_begin + played);
         if (due > kDueSlackSeconds)
             return static_cast<int>(std::ceil(due * 1000));
         ShowHeld();

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "converter/video_edit/clip_source.h"
+#include "converter/video_edit/video_sinks.h"
+#include "platform/preview/clock.h"
 
-#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -10,31 +11,14 @@
 struct SwsContext;
 struct SwrContext;
 
-// Receives the pictures a player shows: 32-bit RGB rows (0xffRRGGBB), valid during the call.
-class IVideoPictureSink {
-public:
-    virtual ~IVideoPictureSink() = default;
-    virtual void OnPicture(const uint8_t* pixels, int width, int height, int stride) = 0;
-};
-
-// Receives the sound a playing clip gives: interleaved signed 16-bit stereo samples at
-// kSampleRate frames a second, valid during the call.
-class IVideoSoundSink {
-public:
-    static constexpr int kSampleRate = 48000;
-    static constexpr int kChannels = 2;
-    virtual ~IVideoSoundSink() = default;
-    virtual void OnSound(const int16_t* samples, int frames) = 0;
-};
-
 // Shows a range of a clip: its first picture at once, then, while it plays, each picture when
-// its time has come, its sound handed on as it is decoded (nothing while a still is looked
-// for). Pictures are scaled to fit a box, keeping their shape; the buffers are made once per
-// picture size.
+// its time has come by `clock`, its sound handed on as it is decoded (nothing while a still is
+// looked for). Pictures are scaled to fit a box, keeping their shape; the buffers are made
+// once per picture size.
 class CClipPlayer : private IClipFrameSink {
 public:
     CClipPlayer(std::unique_ptr<CClipSource> clip, double begin, double end,
-                IVideoPictureSink& sink, int boxWidth, int boxHeight,
+                IVideoPictureSink& sink, int boxWidth, int boxHeight, const IClock& clock,
                 IVideoSoundSink* sound = nullptr);
     ~CClipPlayer() override;
     CClipPlayer(const CClipPlayer&) = delete;
@@ -62,6 +46,7 @@ private:
     double m_begin, m_end;
     IVideoPictureSink& m_sink;
     int m_boxWidth, m_boxHeight;
+    const IClock& m_clock;
     AVFrame* m_held = nullptr; // the latest decoded picture
     bool m_holding = false;
     double m_heldSeconds = 0;
@@ -74,5 +59,5 @@ private:
     int m_width = 0, m_height = 0;
     bool m_paused = false;
     bool m_started = false;
-    std::chrono::steady_clock::time_point m_clockStart;
+    double m_clockStart = 0; // the clock's reading when playing began
 };

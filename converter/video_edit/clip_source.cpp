@@ -1,6 +1,7 @@
 #include "converter/video_edit/clip_source.h"
 
 #include "converter/video_edit/library_error.h"
+#include "converter/video_edit/media_opening.h"
 
 #include <cmath>
 
@@ -14,12 +15,7 @@ CClipSource::~CClipSource() {
 
 bool CClipSource::OpenFile(const std::string& path, std::string& error) {
     path_ = path;
-    int code = avformat_open_input(&input_, path.c_str(), nullptr, nullptr);
-    if (code >= 0)
-        code = avformat_find_stream_info(input_, nullptr);
-    if (code < 0)
-        error = "cannot read " + path + ": " + LibraryErrorText(code);
-    return code >= 0;
+    return OpenMediaFile(path, input_, deadline_, error);
 }
 
 bool CClipSource::Open(const std::string& path, std::string& error) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "converter/video_edit/media_opening.h"
+
 #include <string>
 
 extern "C" {
@@ -26,7 +28,7 @@ public:
     CClipSource& operator=(const CClipSource&) = delete;
 
     // Opens the file without its decoders: enough for Duration(). False with `error` set
-    // when the file cannot be read.
+    // when the file cannot be read, is not a regular file or takes too long to open.
     bool OpenFile(const std::string& path, std::string& error);
     // Opens the file and its decoders. False with a readable `error` when the file cannot be
     // read or its video not decoded.
@@ -52,6 +54,7 @@ private:
     double SecondsOf(const AVFrame* frame, const AVStream* stream) const;
 
     std::string path_;
+    MediaOpenDeadline deadline_; // the library asks it for as long as input_ is open
     AVFormatContext* input_ = nullptr;
     AVCodecContext* video_ = nullptr;
     AVCodecContext* audio_ = nullptr;

@@ -9,16 +9,30 @@ CVideoEdit::CVideoEdit()
 
 CVideoEdit::~CVideoEdit() = default; // an unfinished file is closed by its writer
 
+bool CVideoEdit::OpenThroughRunner(CClipSource& clip, const std::string& path, bool withDecoders,
+                                   std::string& error) const {
+    bool opened = false;
+    const auto open = [&] {
+        opened = withDecoders ? clip.Open(path, error) : clip.OpenFile(path, error);
+    };
+    if (blockingRunner_)
+        blockingRunner_(open);
+    else
+        open();
+    return opened;
+}
+
 double CVideoEdit::Duration(const std::string& path) const {
-    CClipSource clip;
+    double seconds = 0;
     std::string error;
-    return clip.OpenFile(path, error) ? clip.Duration() : 0;
+    Probe(path, seconds, error);
+    return seconds;
 }
 
 bool CVideoEdit::Probe(const std::string& path, double& seconds, std::string& error) const {
     CClipSource clip;
     seconds = 0;
-    if (!clip.OpenFile(path, error))
+    if (!OpenThroughRunner(clip, path, false, error))
         return false;
     seconds = clip.Duration();
     return true;
@@ -35,7 +49,10 @@ bool CVideoEdit::LoadRange(const std::string& path, double begin, double end, bo
     clip_.reset();
     error_.clear();
     auto clip = std::make_unique<CClipSource>();
-    if (!clip->Open(path, error_))
+    std::string error;
+    const bool opened = OpenThroughRunner(*clip, path, true, error);
+    error_ = error;
+    if (!opened)
         return false;
     clip_ = std::move(clip);
     return SetRange(begin, end);
@@ -133,7 +150,7 @@ bool CVideoEdit::Run() {
     }
     const std::string path = clip_->Path();
     auto player = std::make_unique<CClipPlayer>(std::move(clip_), begin_, end_, *pictureSink_,
-                                                boxWidth_, boxHeight_, soundSink_);
+                                                boxWidth_, boxHeight_, *clock_, soundSink_);
     if (!player->ShowFirstPicture()) {
         error_ = path + " gives no picture in the range";
         return false;

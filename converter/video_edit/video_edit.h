@@ -6,7 +6,9 @@
 #include "converter/video_edit/video_edit_events.h"
 #include "converter/video_edit/video_player.h"
 #include "converter/video_edit/write_settings.h"
+#include "platform/preview/clock.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -24,6 +26,11 @@ public:
     CVideoEdit& operator=(const CVideoEdit&) = delete;
 
     void SetListener(IVideoEditEvents* listener) { listener_ = listener; }
+    // Opening a file (Duration, Probe, LoadRange) may block for a while. A runner given here
+    // runs that work, and may run it on another thread while its window stays alive; the work
+    // touches nothing but the file it opens. Without one it runs in the caller.
+    using BlockingRunner = std::function<void(const std::function<void()>& work)>;
+    void SetBlockingRunner(BlockingRunner runner) { blockingRunner_ = std::move(runner); }
 
     // 0x20: the length of `path` in seconds; 0 when it cannot be read.
     double Duration(const std::string& path) const override;
@@ -53,6 +60,9 @@ public:
     void SetPictureSink(IVideoPictureSink* sink, int boxWidth, int boxHeight);
     // Where a playing clip's sound goes; none plays pictures only.
     void SetSoundSink(IVideoSoundSink* sink) { soundSink_ = sink; }
+    // The clock playing paces its pictures by, from the next Run; the machine's steady clock
+    // until one is given. Not owned.
+    void SetClock(const IClock& clock) { clock_ = &clock; }
     // 0x22: shows the loaded range's first picture in the sink and raises event 4; false (see
     // LastError) when nothing is loaded, there is no sink or the clip gives no picture.
     bool Run() override;
@@ -60,7 +70,7 @@ public:
     void Pause() override;
     // Plays on after Run: shows the pictures whose time has come. Returns the milliseconds
     // until the next one is due, or -1 when paused, stopped or at the range's end.
-    int PlayStep();
+    int PlayStep() override;
 
     bool IsWriting() const { return writer_ != nullptr; }
     const std::string& LastError() const { return error_; }
@@ -85,11 +95,15 @@ private:
     bool SetRange(double begin, double end);
     EncoderChoice Encoders() const;
     void FinishWriting();
+    // Opens `clip` from `path` through the blocking runner; false with `error` set.
+    bool OpenThroughRunner(CClipSource& clip, const std::string& path, bool withDecoders,
+                           std::string& error) const;
 
     CCompressorCollection videoCompressors_;
     CCompressorCollection audioCompressors_;
     WriteSettings settings_;
     IVideoEditEvents* listener_ = nullptr;
+    BlockingRunner blockingRunner_;
 
     std::unique_ptr<CClipSource> clip_; // the loaded clip, until writing takes it
     double begin_ = 0;
@@ -100,6 +114,8 @@ private:
     IVideoSoundSink* soundSink_ = nullptr;
     int boxWidth_ = 0;
     int boxHeight_ = 0;
+    SteadyClock steadyClock_;
+    const IClock* clock_ = &steadyClock_;
     std::unique_ptr<CClipPlayer> player_;
     std::string error_;
 };

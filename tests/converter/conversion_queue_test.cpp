@@ -121,7 +121,52 @@ TEST_F(ConversionQueueTest, StopWhileExportingDeletesExactlyWhatTheCleanUpTableN
     EXPECT_EQ(session.items[0].finished, 0);
     EXPECT_EQ(session.items[1].status, kStatusIdle); // the queue stopped
     EXPECT_EQ(host.shutdowns, 0);
-    EXPECT_EQ(host.messages, Labels{"Information:   Converting Finished  "});
+    EXPECT_EQ(host.messages, Labels{"Information:   Converting stopped: 0 of 2 files finished  "});
+}
+
+// Wherever a Stop lands, the item leaves nothing that looks finished: not its movie, not its
+// thumbnail; the items before it stay, and the message counts them.
+TEST_F(ConversionQueueTest, StoppedItemLeavesNoFileOfItsOwn) {
+    struct Case {
+        int device;
+        const char* file;
+        std::vector<std::string> commands;
+        std::vector<std::string> outputs; // of the second item
+    } cases[] = {
+        {kDevicePsp,
+         "PSP_Profile.ini",
+         {Step("thumb", "--create \"$OUTPUT_DIR$OUTPUT_FILE.THM\""),
+          Step("movie", "--create \"$OUTPUT_DIR$OUTPUT_FILE.MP4\" --status 10")},
+         {"M4V12346.THM", "M4V12346.MP4"}},
+        {kDeviceXbox,
+         "Xbox_Profile.ini",
+         {Step("movie", "--create \"$OUTPUT_DIR$OUTPUT_FILE.mpg\" --status 10")},
+         {"second.mpg"}},
+    };
+    AddItem("second").fileNumber = 12346;
+    for (const Case& c : cases) {
+        for (double stopAt : {1.0, 5.0, 9.0}) { // 10, 50 and 90 % of the 10 s range
+            SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(stopAt));
+            host.choices.device = c.device;
+            host.messages.clear();
+            fs::remove_all(session.outputDir);
+            fs::create_directories(session.outputDir);
+            WriteProfile(c.file, c.commands);
+            session.items[0].endSeconds = 0.5; // the first item finishes
+            host.onRedraw = [&](int index) {
+                if (index == 1 && session.items[1].currentSeconds >= stopAt &&
+                    !session.cancelRequested)
+                    queue.StopConversion();
+            };
+            queue.ConvertQueue();
+            EXPECT_EQ(session.items[0].finished, 1);
+            EXPECT_EQ(session.items[1].status, kStatusCanceled);
+            for (const std::string& name : c.outputs)
+                EXPECT_FALSE(fs::exists(Out(name))) << name;
+            EXPECT_EQ(host.messages,
+                      Labels{"Information:   Converting stopped: 1 of 2 files finished  "});
+        }
+    }
 }
 
 TEST_F(ConversionQueueTest, StopDuringTheMovieSendsQuitAndMarksTheItemCanceled) {
@@ -296,18 +341,37 @@ TEST_F(ConversionQueueTest, OnlyTickedItemsAreConverted) {
     EXPECT_EQ(session.items[1].finished, 0);
 }
 
-TEST_F(ConversionQueueTest, SourceInTheOutputFolderIsNotWrittenOver) {
+TEST_F(ConversionQueueTest, SourceInTheOutputFolderGetsTheNextFreeNameLikeAnyClash) {
     host.choices.device = kDeviceXbox;
     WriteProfile("Xbox_Profile.ini", {Step("$TITLE", "--create \"$OUTPUT_DIR$OUTPUT_FILE.mpg\"")});
     Touch("clip.mpg");
     session.items[0].sourcePath = Out("clip.mpg");
-    AddItem("other");
     queue.ConvertQueue();
-    EXPECT_EQ(RunLabels(), Labels{"other"});
-    EXPECT_EQ(session.items[0].status, kStatusFailed);
-    EXPECT_EQ(session.items[0].failureReason,
-              "skipped: its output would replace the source file itself");
-    EXPECT_EQ(session.items[1].finished, 1);
+    EXPECT_EQ(session.items[0].finished, 1) << session.items[0].failureReason;
+    EXPECT_EQ(session.items[0].outputName, "clip_2");
+    EXPECT_TRUE(fs::exists(Out("clip_2.mpg")));
+    EXPECT_EQ(fs::file_size(Out("clip.mpg")), 1u) << "the source stays as it was";
+}
+
+// A range whose Begin Time is its End Time would convert nothing (or, left to the converter, the
+// whole file): Start refuses it and says which file; nothing runs and the rows stay. A source
+// whose length could not be read (0 .. 0) is converted whole.
+TEST_F(ConversionQueueTest, StartRefusesAnEmptyRange) {
+    host.choices.device = kDeviceXbox;
+    WriteProfile("Xbox_Profile.ini", {Step("$TITLE", "--create \"$OUTPUT_DIR$OUTPUT_FILE.mpg\"")});
+    AddItem("empty");
+    session.items[1].beginSeconds = session.items[1].endSeconds = 5;
+    queue.ConvertQueue();
+    EXPECT_TRUE(RecordedRuns(Record()).empty());
+    EXPECT_TRUE(host.convertingChanges.empty());
+    ASSERT_EQ(host.messages.size(), 1u);
+    EXPECT_TRUE(host.messages[0].starts_with("Error: The range of empty.avi is empty"))
+        << host.messages[0];
+    EXPECT_EQ(session.items.size(), 2u);
+
+    session.items[1].beginSeconds = session.items[1].endSeconds = 0;
+    queue.ConvertQueue();
+    EXPECT_EQ(RunLabels(), (Labels{"clip", "empty"}));
 }
 
 TEST_F(ConversionQueueTest, StartNeedsATickedItemAndAnOutputFolder) {

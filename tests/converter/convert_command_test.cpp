@@ -1,8 +1,13 @@
 #include "converter/convert_command.h"
+#include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -15,6 +20,26 @@ TEST(ConvertCommand, RefusesProfileNumbersThatDoNotFit) {
         EXPECT_EQ(status, 2) << profile;
         EXPECT_NE(err.str().find("usage:"), std::string::npos) << profile;
     }
+}
+
+TEST(ConvertCommand, ASourceThatIsNotAFileFailsItsItemAtOnce) {
+    const std::string toolDir = testsupport::homeFile("fifo-tools/");
+    const std::string outDir = testsupport::homeFile("fifo-out/");
+    std::filesystem::create_directories(toolDir);
+    std::filesystem::create_directories(outDir);
+    std::ofstream(toolDir + "PSP_Profile.ini")
+        << "[Info]\nDescription=test\nDefaultProfile=1\n[P1]\nTitle=T\nC1=true\n";
+    const std::string fifo = testsupport::homeFile("FIFO.mp4");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::ostringstream out, err;
+    const auto start = std::chrono::steady_clock::now();
+    const int status = RunConvertCommand({"--convert", fifo, "--device", "psp", "--out", outDir},
+                                         toolDir, {}, out, err);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(status, 1);
+    // The item fails with its reason (the queue words it).
+    EXPECT_NE(out.str().find("Failed: "), std::string::npos) << out.str();
+    EXPECT_TRUE(std::filesystem::is_empty(outDir));
 }
 
 } // namespace

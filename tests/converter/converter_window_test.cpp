@@ -2,6 +2,7 @@
 #include "converter/converter_settings.h"
 #include "converter/device_bar.h"
 #include "converter/profile_chooser.h"
+#include "converter/skin_file.h"
 #include "converter/skin_loader.h"
 #include "converter/source_items.h"
 #include "converter/splash_wnd.h"
@@ -28,7 +29,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -379,6 +382,38 @@ TEST_F(ConverterSkinTest, AMissingPictureIsToldClearsTheSkinAndCarriesOnBuiltIn)
     desktop.messages.clear();
     EXPECT_TRUE(LoadConverterSkin(registry)) << "the next start is quiet";
     EXPECT_TRUE(desktop.messages.empty());
+}
+
+TEST_F(ConverterSkinTest, ASkinOrPictureThatIsNoFileStartsBuiltInWithAMessage) {
+    const std::string fifo = (folder.path() + "/skin.fifo").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string large = (folder.path() + "/large.ini").toStdString();
+    std::ofstream(large) << std::string(kLargestSkinFileBytes + 1, 'x');
+    struct Case {
+        std::string skinIni; // the skin file itself, or empty for a skin naming `picture`
+        std::string picture;
+        const char* why;
+    };
+    const Case cases[] = {
+        {fifo, "", "not a regular file"},        {"/dev/zero", "", "not a regular file"},
+        {large, "", "larger than 64 KB"},        {"", fifo, "not a regular file"},
+        {"", "/dev/zero", "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        desktop.messages.clear();
+        std::string named = c.skinIni;
+        if (named.empty())
+            named = WriteSkin("title=Title.bmp\r\nbackground=" + c.picture + "\r\n");
+        registry.SetDefaultValue(kSkinIniKey, named);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(LoadConverterSkin(registry)) << named;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        ASSERT_EQ(desktop.messages.size(), 1u) << named;
+        EXPECT_TRUE(desktop.messages[0].contains(c.why)) << desktop.messages[0].toStdString();
+        EXPECT_TRUE(desktop.messages[0].endsWith(kSkinFailureMessage));
+        EXPECT_EQ(registry.DefaultValue(kSkinIniKey), "");
+        EXPECT_TRUE(Same(Skin().background, LoadBitmap(176)));
+    }
 }
 
 } // namespace

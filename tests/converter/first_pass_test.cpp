@@ -107,7 +107,8 @@ TEST_F(FirstPassTest, CancelDuringTheFirstPassDeletesTheIntermediateFile) {
     EXPECT_EQ(session.items[0].status, kStatusCanceled);
     EXPECT_EQ(session.items[0].finished, 0);
     EXPECT_EQ(session.items[1].status, kStatusIdle);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Information:   Converting Finished  "});
+    EXPECT_EQ(host.messages, std::vector<std::string>{
+                                 "Information:   Converting stopped: 0 of 2 files finished  "});
 }
 
 // A file the library cannot read: no intermediate file, so the item fails without running its

@@ -81,7 +81,8 @@ TEST_F(PmpPipelineTest, StopDuringTheFirstStepDeletesExactlyThePmpTemporaries) {
         EXPECT_TRUE(fs::exists(Out(name))) << name;
     EXPECT_EQ(session.items[0].status, kStatusCanceled);
     EXPECT_EQ(session.items[0].finished, 0);
-    EXPECT_EQ(host.messages, std::vector<std::string>{"Information:   Converting Finished  "});
+    EXPECT_EQ(host.messages, std::vector<std::string>{
+                                 "Information:   Converting stopped: 0 of 1 files finished  "});
 }
 
 } // namespace

@@ -27,9 +27,9 @@ struct Expected {
     int width;
     int height;
     std::string brand = {}; // MP4 family: start of the major brand
-    // The item's range, 0.5 s to 2.0 s of the source, goes to the converter in whole seconds:
-    // from 00:00:00 for 00:00:01.
-    double seconds = 1.0;
+    // The item's range, 0.5 s to 2.0 s of the source, starts at its whole second (00:00:00)
+    // and reaches the range's end.
+    double seconds = 2.0;
 };
 
 struct Case {

@@ -53,7 +53,9 @@ TEST(SkinFileTest, LongPathsAreKeptWhole) {
 }
 
 TEST(SkinFileTest, AMissingFileReadsAsNothing) {
-    EXPECT_FALSE(SkinFile::Read("/nonexistent/skin.ini").has_value());
+    std::string why = "x";
+    EXPECT_FALSE(SkinFile::Read("/nonexistent/skin.ini", why).has_value());
+    EXPECT_EQ(why, "");
 }
 
 } // namespace

@@ -80,6 +80,8 @@ TEST_F(TitleDecoderTest, DrawsTheChosenSubtitleOnlyWhileItShows) {
     ASSERT_TRUE(decoder.Open(disc, 0, 0, 0, 0));
     ASSERT_TRUE(decoder.Seek(1.0));
     Picture plain = next();
+    ASSERT_TRUE(decoder.Seek(3.5));
+    Picture plainLater = next();
     ASSERT_TRUE(decoder.Open(disc, 0, 0, 0, 1));
     ASSERT_TRUE(decoder.Seek(1.0));
     Picture subtitled = next();
@@ -87,6 +89,11 @@ TEST_F(TitleDecoderTest, DrawsTheChosenSubtitleOnlyWhileItShows) {
     EXPECT_GT(subtitled.bottomDetail, plain.bottomDetail + 100 * 1000);
     ASSERT_TRUE(decoder.Seek(0.1));
     EXPECT_EQ(next().bottomDetail, plain.bottomDetail);
+    // Three seconds after it began to show, a position reached by seeking still shows it.
+    ASSERT_TRUE(decoder.Seek(3.5));
+    Picture later = next();
+    EXPECT_EQ(later.index, plainLater.index);
+    EXPECT_GT(later.bottomDetail, plainLater.bottomDetail + 100 * 1000);
 }
 
 TEST_F(TitleDecoderTest, ChosenAudioTrackFillsTheTimeline) {

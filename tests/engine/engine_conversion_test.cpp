@@ -210,7 +210,8 @@ TEST(PictureWork, FixAspectBandsArePaintedWithThePadColour) {
     ASSERT_EQ(run_engine({"-i", clip("dvd-ntsc.mpg"), "-an", "-vframes", "5", "-fixaspect",
                           "-padcolor", "FF0000", "-s", "480X272", out}),
               ENGINE_RESULT_DONE);
-    EXPECT_NE(captured.errors().find("Frame width = 408 , height = 272\n"), std::string::npos);
+    // The 4:3 picture (720x480 at 8:9) in square pixels: 362 of 480, bands 58 and 60.
+    EXPECT_NE(captured.errors().find("Frame width = 362 , height = 272\n"), std::string::npos);
     MediaInfo info = probeMedia(out);
     const StreamInfo* video = info.stream(StreamKind::Video);
     ASSERT_TRUE(video);
@@ -226,6 +227,50 @@ TEST(PictureWork, FixAspectBandsArePaintedWithThePadColour) {
     std::vector<int> indices = readFrameIndices(out, 1);
     ASSERT_EQ(indices.size(), 1u);
     EXPECT_EQ(indices[0], 0);
+}
+
+// Inputs whose pixels are not square keep their displayed shape, whatever the order of the
+// size and aspect options; an "-aspect" is the display shape of the whole frame.
+TEST(PictureWork, FittedPictureKeepsTheInputsDisplayedShape) {
+    struct Case {
+        const char* clip;
+        std::vector<std::string> options;
+        double shape;        // of the input, as displayed
+        double frameDisplay; // of the whole output frame
+    } cases[] = {
+        {"pal-16x11.avi", {"-fixaspect", "-aspect", "16:9", "-s", "320X240"}, 20.0 / 11, 16.0 / 9},
+        {"pal-16x11.avi", {"-fixaspect", "-s", "320x240"}, 20.0 / 11, 4.0 / 3},
+        {"h264-1440x1080.mp4",
+         {"-fixaspect", "-s", "320x240", "-aspect", "4:3"},
+         16.0 / 9,
+         4.0 / 3},
+        {"h264-1440x1080.mp4",
+         {"-fixaspect", "-s", "320x240", "-aspect", "16:9"},
+         16.0 / 9,
+         16.0 / 9},
+        {"h264-1440x1080.mp4", {"-s", "320x240"}, 16.0 / 9, 16.0 / 9},
+        {"square-1280x720.mp4", {"-fixaspect", "-s", "480x272"}, 16.0 / 9, 480.0 / 272},
+        // Grey to its edges, without the white frame.
+        {"dvd-ntsc.mpg", {"-fixaspect", "-aspect", "16:9", "-s", "176x120"}, 4.0 / 3, 16.0 / 9},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        std::string out = output("shape-" + std::to_string(n++) + ".mp4");
+        std::vector<std::string> args = {"-i", clip(c.clip), "-an", "-vframes", "1"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        args.push_back(out);
+        SCOPED_TRACE(out);
+        CapturedMessages captured;
+        ASSERT_EQ(run_engine(args), ENGINE_RESULT_DONE) << captured.errors();
+        ActivePicture picture = measureActivePicture(out);
+        ASSERT_TRUE(picture.ok) << picture.error;
+        EXPECT_TRUE(picture.edgesWhite || c.clip == std::string("dvd-ntsc.mpg"));
+        EXPECT_NEAR(picture.displayShape() / c.shape, 1.0, 0.03)
+            << picture.width << "x" << picture.height << " at " << picture.sampleAspect;
+        EXPECT_NEAR(picture.frameWidth * picture.sampleAspect / picture.frameHeight /
+                        c.frameDisplay,
+                    1.0, 0.01);
+    }
 }
 
 TEST(PictureWork, CropAndResizeStillShowThePattern) {
@@ -352,6 +397,50 @@ TEST(Audio, AmrNbTakesOnly8000HzMono) {
         CapturedMessages captured;
         run_engine(args);
         EXPECT_NE(captured.errors().find("A>AMR-NB needs"), std::string::npos) << captured.errors();
+    }
+}
+
+// A movie that must carry sound gets a silent track as long as its pictures when the input has
+// none, whole or cut; with -an, or an input with sound, nothing changes.
+TEST(Streams, SilentAudioFillsAMovieWithoutSound) {
+    struct Case {
+        std::vector<std::string> args;
+        double seconds; // of the pictures; 0: no sound track expected
+    } cases[] = {
+        {{"-i", clip("no-audio.mpg"), "-f", "psp", "-acodec", "aac", "-ar", "24000", "-ac", "2",
+          "-silentaudio", output("silent.mp4")},
+         2.0},
+        {{"-i", clip("no-audio.mpg"), "-t", "1.5", "-f", "avi", "-acodec", "libmp3lame",
+          "-silentaudio", output("silent.avi")},
+         1.5},
+        {{"-i", clip("no-audio.mpg"), "-an", "-silentaudio", output("none.avi")}, 0},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(run_engine(c.args), ENGINE_RESULT_DONE) << c.args.back();
+        MediaInfo info = probeMedia(c.args.back());
+        ASSERT_TRUE(info.ok) << info.error;
+        const StreamInfo* audio = info.stream(StreamKind::Audio);
+        if (c.seconds == 0) {
+            EXPECT_EQ(audio, nullptr);
+            continue;
+        }
+        ASSERT_NE(audio, nullptr) << c.args.back();
+        EXPECT_NEAR(audio->duration, c.seconds, 0.1) << c.args.back();
+        EXPECT_LT(estimateTone(c.args.back()).rms, 0.001) << "silence";
+        EXPECT_NEAR(info.stream(StreamKind::Video)->duration, c.seconds, 0.1);
+    }
+}
+
+// The players of H.264 and MPEG-4 take 4:2:0 pictures only, whatever the source's chroma.
+TEST(PictureWork, H264AndMpeg4AreCodedAs420) {
+    for (const char* codec : {"libx264", "mpeg4"}) {
+        std::string out = output(std::string("mjpeg422-") + codec + ".mp4");
+        ASSERT_EQ(run_engine({"-i", clip("mjpeg-422.mov"), "-vcodec", codec, "-vprofile",
+                              codec == std::string("libx264") ? "66" : "0", out}),
+                  ENGINE_RESULT_DONE);
+        MediaInfo info = probeMedia(out);
+        ASSERT_TRUE(info.ok) << info.error;
+        EXPECT_EQ(info.stream(StreamKind::Video)->pixelFormat, "yuv420p") << codec;
     }
 }
 

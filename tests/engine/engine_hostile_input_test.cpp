@@ -131,6 +131,44 @@ TEST(TimeStampGap, AFarPacketDoesNotStretchTheMovie) {
     }
 }
 
+// The first 64 kB of a program stream whose stamps jump by a day, forwards or to the far end
+// of the 33-bit clock: the stamps' sums stay in range (a sanitizer build checks) and the
+// conversion ends with a result.
+TEST(TimeStampGap, AShortStreamWithFarStampsEnds) {
+    for (int64_t seconds : {int64_t{86400}, int64_t{95000}}) {
+        SCOPED_TRACE(seconds);
+        std::string bytes = read_file(clip("dvd-ntsc.mpg")).substr(0, 65536);
+        ASSERT_TRUE(move_video_time_stamps(bytes, 3, seconds));
+        std::string damaged = output("short-gap.mpg");
+        write_file(damaged, bytes);
+        CapturedMessages captured;
+        int result = run_engine({"-i", damaged, "-f", "psp", "-s", "320x240", "-ar", "48000", "-y",
+                                 output("short-gap.mp4")});
+        EXPECT_NE(result, ENGINE_RESULT_ABORT) << captured.errors();
+    }
+}
+
+// An AC-3 track whose every frame declares the reserved rate (0 Hz): the sound cannot be
+// timed or resampled, so the file is refused with a message before any output is made.
+TEST(SoundWithoutRate, IsRefusedBeforeAnyOutput) {
+    std::string bytes = read_file(clip("ac3-6ch.mpg"));
+    int frames = 0;
+    for (size_t at = bytes.find("\x0b\x77"); at != std::string::npos && at + 4 < bytes.size();
+         at = bytes.find("\x0b\x77", at + 2), ++frames)
+        bytes[at + 4] = static_cast<char>(bytes[at + 4] | 0xc0); // fscod 3: no rate
+    ASSERT_GT(frames, 50);
+    std::string damaged = output("ac3-no-rate.mpg");
+    write_file(damaged, bytes);
+    std::string out = output("ac3-no-rate.mp4");
+    std::remove(out.c_str());
+    CapturedMessages captured;
+    EXPECT_EQ(run_engine({"-i", damaged, "-f", "psp", "-s", "320x240", "-y", out}),
+              ENGINE_RESULT_EXIT);
+    EXPECT_NE(captured.errors().find("declares a sample rate of 0 Hz"), std::string::npos)
+        << captured.errors();
+    EXPECT_FALSE(std::ifstream(out).good()) << "no output is left";
+}
+
 // A gain far beyond the sample range saturates the tone instead of overflowing it.
 TEST(Volume, AHugeGainClipsEverySample) {
     std::string out = output("loud.wav");

@@ -4,6 +4,7 @@
 #include "tests/engine/engine_test_support.h"
 #include "tests/support/test_environment.h"
 
+#include <array>
 #include <climits>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -154,6 +155,43 @@ TEST(FrameSize, WithoutFixAspectOrWithItAfterTheSizeIsTakenAsGiven) {
         EXPECT_EQ(parsed_settings().frame_width, 480);
         EXPECT_EQ(parsed_settings().frame_height, 272);
         EXPECT_EQ(parsed_settings().pad_left, 0);
+    }
+}
+
+// "-aspect" gives the whole frame's display shape, before or after the size it fits; a band
+// set by hand after the fit keeps the fit as it was.
+TEST(FrameSize, AspectRatioFitsThePictureToTheFramesDisplayedShape) {
+    using Frame = std::array<int, 6>; // width, height, top, bottom, left, right
+    struct Case {
+        std::vector<std::string> args;
+        Frame frame;
+        const char* printed;
+    } cases[] = {
+        {{"-s", "640x360", "-fixaspect", "-s", "320x240"},
+         {320, 180, 30, 30, 0, 0},
+         "Frame width = 320 , Frame height = 180 ,pad top = 30 ,pad bottom = 30\n"},
+        {{"-s", "640x360", "-fixaspect", "-s", "320x240", "-aspect", "16:9"},
+         {320, 240, 0, 0, 0, 0},
+         "Frame width = 320 , Frame height = 180 ,pad top = 30 ,pad bottom = 30\n"},
+        {{"-s", "640x360", "-fixaspect", "-aspect", "16:9", "-s", "320x240"},
+         {320, 240, 0, 0, 0, 0},
+         ""},
+        {{"-s", "640x480", "-fixaspect", "-s", "320x240", "-aspect", "16:9"},
+         {240, 240, 0, 0, 40, 40},
+         "Frame width = 240 , height = 240\n"},
+        {{"-s", "640x360", "-fixaspect", "-s", "320x240", "-padtop", "8", "-aspect", "16:9"},
+         {320, 180, 8, 30, 0, 0},
+         "Frame width = 320 , Frame height = 180 ,pad top = 30 ,pad bottom = 30\n"},
+    };
+    for (const Case& c : cases) {
+        CapturedMessages captured;
+        ASSERT_EQ(parse_engine(c.args), 0);
+        const engine::Settings& s = parsed_settings();
+        EXPECT_EQ((Frame{s.frame_width, s.frame_height, s.pad_top, s.pad_bottom, s.pad_left,
+                         s.pad_right}),
+                  c.frame)
+            << c.args.back();
+        EXPECT_EQ(captured.errors(), c.printed) << c.args.back();
     }
 }
 

@@ -59,6 +59,11 @@ int parse_engine(std::initializer_list<std::string> args) {
     return engine::testing::parse_only(vector.argc(), vector.argv());
 }
 
+int parse_engine(std::vector<std::string> args) {
+    ArgVector vector(std::move(args));
+    return engine::testing::parse_only(vector.argc(), vector.argv());
+}
+
 std::string clip(const char* name) {
     return testsupport::mediaFile(name);
 }

@@ -47,6 +47,7 @@ int run_engine(std::vector<std::string> args);
 
 // engine::testing::parse_only over `args`.
 int parse_engine(std::initializer_list<std::string> args);
+int parse_engine(std::vector<std::string> args);
 
 // A generated clip of the media fixture.
 std::string clip(const char* name);

@@ -156,8 +156,15 @@ TEST(PmpMux, InputsItCannotUseLeaveTheOutputAsItWas) {
     }
     EXPECT_EQ(fileContents(output), "earlier movie");
     for (const auto& entry : std::filesystem::directory_iterator(testsupport::testHome()))
-        EXPECT_EQ(entry.path().filename().string().find("kept.pmp."), std::string::npos)
+        EXPECT_FALSE(entry.path().filename().string().starts_with(".pmp-"))
             << "left behind: " << entry.path();
+}
+
+TEST(PmpMux, OutputNameOfTheLongestLengthIsWritten) {
+    const std::string output = homeFile(std::string(251, 'n') + ".pmp"); // 255 bytes
+    std::string error;
+    ASSERT_TRUE(muxPmp(clip("mpeg4-mp3.avi"), clip("mpeg4-mp3.avi"), output, error)) << error;
+    EXPECT_GT(std::filesystem::file_size(output), 1000u);
 }
 
 TEST(PmpMux, RefusesAnOutputThatIsNotARegularFile) {

@@ -62,17 +62,29 @@ protected:
 TEST_F(Expansion, FillsEveryVariable) {
     EXPECT_EQ(Expand("tool -ss $START -t $LENGTH -i \"$INPUT_FILE\" -title $TITLE "
                      "-timestamp \"$TIMESTAMP\" \"$OUTPUT_DIR$OUTPUT_FILE.MP4\""),
-              (Args{"tool", "-ss", "01:02:05", "-t", "00:00:59", "-i", "/videos/clip.avi", "-title",
+              (Args{"tool", "-ss", "01:02:05", "-t", "00:01:00", "-i", "/videos/clip.avi", "-title",
                     "clip", "-timestamp", "2026-01-02 03:04:05", "/out/M4V12345.MP4"}));
 }
 
-TEST_F(Expansion, TruncatesStartAndLengthEachOnItsOwn) {
-    item.beginSeconds = 10.9;
-    item.endSeconds = 20.2;
-    EXPECT_EQ(Expand("$START $LENGTH"), (Args{"00:00:10", "00:00:09"}));
-    item.beginSeconds = 0;
-    item.endSeconds = 100 * 3600 + 1;
-    EXPECT_EQ(Expand("$LENGTH"), (Args{"100:00:01"}));
+// The start is cut to the second before it; the length reaches the range's end from there,
+// rounded up to a whole picture of the source.
+TEST_F(Expansion, LengthReachesTheEndOfTheRangeFromTheStart) {
+    struct Case {
+        double begin, end, frameRate;
+        Args expected;
+    } cases[] = {
+        {10.9, 20.2, 0, {"00:00:10", "00:00:10.200"}},
+        {0, 10.01, 30000.0 / 1001, {"00:00:00", "00:00:10.010"}}, // 300 pictures
+        {0, 10.01, 25, {"00:00:00", "00:00:10.040"}},
+        {0, 1.935267, 30000.0 / 1001, {"00:00:00", "00:00:01.968"}}, // 59 pictures, no 60th
+        {0, 100 * 3600 + 1, 25, {"00:00:00", "100:00:01"}},
+    };
+    for (const Case& c : cases) {
+        item.beginSeconds = c.begin;
+        item.endSeconds = c.end;
+        context.frameRate = c.frameRate;
+        EXPECT_EQ(Expand("$START $LENGTH"), c.expected) << c.end;
+    }
 }
 
 TEST_F(Expansion, PspNamesSwitchToMaqAtTheSeventeenthProfile) {
@@ -153,7 +165,7 @@ TEST_F(Expansion, CustomCommandCarriesOptionNamesAndSettings) {
                     "-i",
                     "/videos/clip.avi",
                     "-t",
-                    "00:00:59",
+                    "00:01:00",
                     "-vcodec",
                     "libx264",
                     "-vprofile",
@@ -188,7 +200,7 @@ TEST_F(Expansion, SettingChoicesInsertTheirValues) {
     EXPECT_EQ(Custom("$VCODEC $SIZE $FRAMERATE $VIDEOBITRATE $ASPECT $CHANNEL $AUDIOBITRATE "
                      "$AUDIOSAMPLE $VOLUME"),
               (Args{"-vcodec", "mpeg4", "-vprofile", "0", "-vlevel", "4", "480x160", "-r", "29.97",
-                    "1500", "16:9", "1", "64", "-ar", "24000", "400"}));
+                    "1500", "16:9", "1", "128", "-ar", "24000", "400"}));
 }
 
 TEST_F(Expansion, OtherCustomProfilesKeepSettingVariables) {

@@ -12,11 +12,13 @@
 #include "tests/pspmanager/psp_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -42,6 +44,25 @@ public:
     std::optional<VolumeSpace> SpaceOf(const std::string&) override {
         return VolumeSpace{1ull << 30, 3ull << 28};
     }
+};
+
+// Answers the next skinned message box by pressing its first button (Yes), and keeps its text.
+class BoxAnswerer {
+public:
+    BoxAnswerer() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = dynamic_cast<CMessageBoxDlg*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            shown = box->Item<CSkinLabel>(MessageBoxLayout::Ripper().messageId)->Text();
+            QTest::mouseClick(box->GetDlgItem(CMessageBoxDlg::kFirstButton), Qt::LeftButton);
+        });
+        m_timer.start(20);
+    }
+    QString shown;
+
+private:
+    QTimer m_timer;
 };
 
 bool Near(QRgb pixel, QColor colour) {
@@ -106,6 +127,7 @@ TEST_F(ManagerWindowTest, OpensCentredWithTheControlsInPlaceAndBothListsFilled) 
     EXPECT_EQ(header->text(2), "File size(MB)");
     EXPECT_EQ(list->View()->columnWidth(1), 160);
     ASSERT_EQ(list->GetItemCount(), 3);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->Manager().LoadingThumbnails(); }));
     EXPECT_EQ(list->GetItemText(0, 1), "M4V00002.MP4");
     EXPECT_EQ(list->GetItemText(0, 2), "10.00");
 
@@ -125,6 +147,7 @@ TEST_F(ManagerWindowTest, OpensCentredWithTheControlsInPlaceAndBothListsFilled) 
     // Another fill: every row still shows its own picture.
     dialog->Manager().FillMovieList(ManagerSide::Psp);
     dialog->Manager().FillMovieList(ManagerSide::Psp);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->Manager().LoadingThumbnails(); }));
     EXPECT_TRUE(Near(list->GetItemPicture(0).pixel(40, 30), QColor(30, 30, 200)));
     EXPECT_TRUE(Near(list->GetItemPicture(1).pixel(40, 30), QColor(30, 200, 30)));
 
@@ -164,14 +187,65 @@ TEST_F(ManagerWindowTest, ButtonsCopyTheSelectedRowsAndDeleteThem) {
     EXPECT_TRUE(std::filesystem::exists(psp + "M4V00001.MP4"));
     EXPECT_TRUE(std::filesystem::exists(psp + "M4V00001.THM"));
     ASSERT_EQ(pspList->GetItemCount(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->Manager().LoadingThumbnails(); }));
     EXPECT_TRUE(Near(pspList->GetItemPicture(0).pixel(40, 30), QColor(200, 30, 30)));
 
     pspList->SetItemSelected(0, true);
+    BoxAnswerer answerer;
     QTest::mouseClick(dialog->GetDlgItem(CPspMovieManagerDlg::IDC_DELETE), Qt::LeftButton);
+    EXPECT_EQ(answerer.shown, "Delete 1 movie from the PSP?");
     EXPECT_FALSE(std::filesystem::exists(psp + "M4V00001.MP4"));
     EXPECT_FALSE(std::filesystem::exists(psp + "M4V00001.THM"));
     EXPECT_EQ(pspList->GetItemCount(), 0);
     EXPECT_TRUE(desktop.boxes.empty());
+}
+
+TEST_F(ManagerWindowTest, OpensAtOnceBesideAPictureThatWouldTakeMinutesToDecode) {
+    VolumeInfo stick = MakeStick("S", true);
+    const std::string psp = MovieFolderOf(stick);
+    WriteFile(psp + "M4V00002.MP4", 100);
+    WriteManyScanJpeg(psp + "M4V00002.THM", 4096, 4088, 3327);
+    WritePair(psp, "M4V00003", 100, 30, 200, 30);
+    drives.volumes = {stick};
+    const auto start = std::chrono::steady_clock::now();
+    auto dialog = Open();
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    auto* list = dialog->Item<CMovieListCtrl>(CPspMovieManagerDlg::IDC_PSP_LIST);
+    ASSERT_EQ(list->GetItemCount(), 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->Manager().LoadingThumbnails(); }));
+    EXPECT_EQ(qAlpha(list->GetItemPicture(0).pixel(2, 2)), 0); // the default picture
+    EXPECT_TRUE(Near(list->GetItemPicture(1).pixel(40, 30), QColor(30, 200, 30)));
+}
+
+TEST_F(ManagerWindowTest, ChosenStickIsUsedAndEnterKeepsTheWindowOpen) {
+    VolumeInfo first = MakeStick("C1", true);
+    VolumeInfo second = MakeStick("C2", true);
+    drives.volumes = {first, second};
+    auto dialog = Open();
+    dialog->show();
+    auto* box =
+        dialog->Item<CDropDownList>(CPspMovieManagerDlg::IDC_DRIVES)->findChild<QComboBox*>();
+    ASSERT_NE(box, nullptr);
+    box->setCurrentIndex(0);
+    emit box->activated(0);
+    EXPECT_EQ(dialog->Manager().PspFolder(), MovieFolderOf(first));
+
+    dialog->Item<CMovieListCtrl>(CPspMovieManagerDlg::IDC_LOCAL_LIST)->SetItemSelected(0, true);
+    QTest::mouseClick(dialog->GetDlgItem(CPspMovieManagerDlg::IDC_UPLOAD), Qt::LeftButton);
+    EXPECT_TRUE(std::filesystem::exists(MovieFolderOf(first) + "M4V00001.MP4"));
+    EXPECT_TRUE(std::filesystem::is_empty(MovieFolderOf(second)));
+    EXPECT_EQ(box->currentIndex(), 0);
+
+    // Enter would end the modal loop with IDOK; only the later request ends it.
+    constexpr int kEndedByTest = 42;
+    QTimer::singleShot(0, dialog.get(), [&] {
+        QTest::keyClick(dialog.get(), Qt::Key_Return);
+        QTest::keyClick(dialog.get(), Qt::Key_Enter);
+        QTimer::singleShot(50, dialog.get(), [&] { dialog->EndDialog(kEndedByTest); });
+    });
+    EXPECT_EQ(dialog->DoModal(), kEndedByTest);
 }
 
 TEST(CylinderGauge, FillsFromTheBottomAndWritesTotalAndFree) {

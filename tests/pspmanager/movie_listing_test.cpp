@@ -3,6 +3,8 @@
 #include "pspmanager/thumbnail_decoder.h"
 #include "tests/pspmanager/psp_fixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -37,6 +39,9 @@ TEST(MovieListing, PairsMoviesWithThumbnailsByNameAndListsEachFileOnce) {
     WriteFile(folder + "mp4notes.txt", 10);
     WritePair(folder, "mp4clip", 1000, 0, 0, 200);
     fs::create_directory(folder + "folder.MP4");
+    // Hidden names are files still being written: a rip's draft, a copy's temporary.
+    WriteFile(folder + ".M4V00005.MP4", 1000);
+    WriteFile(folder + ".dravik-aMP4bc-movie", 1000);
     // A FIFO under a thumbnail's or movie's name is neither listed nor opened.
     WriteFile(folder + "x.MP4", 1000);
     ASSERT_EQ(::mkfifo((folder + "x.THM").c_str(), 0600), 0);
@@ -144,4 +149,36 @@ TEST(Thumbnail, UntrustedPicturesGiveNoPicture) {
                              "fifo.THM", "folder.THM", "missing.THM"})
         EXPECT_FALSE(LoadFittedThumbnail(80, 60, folder + name)) << name;
     EXPECT_TRUE(LoadFittedThumbnail(80, 60, folder + "good.THM"));
+}
+
+TEST(Thumbnail, PicturesThatWouldTakeLongToDecodeAreRefusedQuickly) {
+    const std::string folder = FreshFolder("slow");
+    WriteManyScanJpeg(folder + "thousands.THM", 4096, 4088, 3327);
+    WriteManyScanJpeg(folder + "limit.THM", 160, 120, 100);
+    WriteManyScanJpeg(folder + "beyond.THM", 160, 120, 101);
+    WriteManyScanJpeg(folder + "large.THM", 4096, 4088, 90);
+    std::atomic<bool> stopped{true};
+    struct Case {
+        const char* name;
+        ThumbnailLimits limits;
+        bool decodes;
+    };
+    const Case cases[] = {
+        {"thousands.THM", {}, false},
+        {"limit.THM", {}, true},
+        {"beyond.THM", {}, false},
+        {"large.THM", {}, true},
+        {"large.THM", {.budget = std::chrono::milliseconds(20)}, false},
+        {"limit.THM", {.stop = &stopped}, false},
+    };
+    for (const Case& c : cases) {
+        const auto start = std::chrono::steady_clock::now();
+        std::optional<Picture> picture = LoadFittedThumbnail(80, 60, folder + c.name, c.limits);
+        const auto took = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(picture.has_value(), c.decodes) << c.name;
+        if (!c.decodes) {
+            EXPECT_LT(took, std::chrono::milliseconds(100)) << c.name;
+        }
+    }
+    EXPECT_LT(fs::file_size(folder + "thousands.THM"), 200u * 1024);
 }

@@ -25,21 +25,25 @@ std::string Contents(const std::string& path) {
 
 } // namespace
 
-TEST(MovieTransfer, NameClashRenamesMovieAndThumbnailTogetherAndOverwritesNothing) {
+TEST(MovieTransfer, NameClashMovesThePairOnTogetherAndOverwritesNothing) {
     struct Case {
+        const char* source;
         std::vector<std::string> atTarget;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {{}, {"M4V00004.MP4", "M4V00004.THM"}},
-        {{"M4V00004.MP4"}, {"M4V00004 (2).MP4", "M4V00004 (2).THM", "M4V00004.MP4"}},
-        {{"M4V00004.THM"}, {"M4V00004 (2).MP4", "M4V00004 (2).THM", "M4V00004.THM"}},
-        {{"M4V00004.MP4", "M4V00004 (2).THM"},
-         {"M4V00004 (2).THM", "M4V00004 (3).MP4", "M4V00004 (3).THM", "M4V00004.MP4"}},
+        {"M4V00004", {}, {"M4V00004.MP4", "M4V00004.THM"}},
+        // A PSP movie takes the next free number, which the PSP still shows.
+        {"M4V00004", {"M4V00004.MP4"}, {"M4V00004.MP4", "M4V00005.MP4", "M4V00005.THM"}},
+        {"M4V00004", {"M4V00004.THM"}, {"M4V00004.THM", "M4V00005.MP4", "M4V00005.THM"}},
+        {"M4V00004",
+         {"M4V00004.mp4", "M4V00005.thm"},
+         {"M4V00004.mp4", "M4V00005.thm", "M4V00006.MP4", "M4V00006.THM"}},
+        {"clip", {"clip.MP4"}, {"clip (2).MP4", "clip (2).THM", "clip.MP4"}},
     };
-    const std::string from = FreshFolder("clash/from");
-    WritePair(from, "M4V00004", 5000, 1, 2, 3);
     for (const Case& c : cases) {
+        const std::string from = FreshFolder("clash/from");
+        WritePair(from, c.source, 5000, 1, 2, 3);
         const std::string to = FreshFolder("clash/to");
         for (const std::string& name : c.atTarget)
             std::ofstream(to + name) << "old";

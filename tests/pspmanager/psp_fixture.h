@@ -18,6 +18,10 @@ void WriteFile(const std::string& path, uint64_t bytes);
 // A baseline JPEG picture of one colour.
 void WriteJpeg(const std::string& path, int width, int height, uint8_t r, uint8_t g, uint8_t b);
 
+// A grey progressive JPEG of `scans` scans: one DC scan, then the whole AC band sent again and
+// again. Each scan is a few bytes, but a decoder passes over the whole picture for every one.
+void WriteManyScanJpeg(const std::string& path, int width, int height, int scans);
+
 // A Memory Stick mounted at a fresh folder: with `psp`, it holds the movie folder.
 VolumeInfo MakeStick(const std::string& name, bool psp, const std::string& label = "");
 

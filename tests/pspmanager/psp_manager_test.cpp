@@ -2,8 +2,12 @@
 #include "pspmanager/psp_movie_manager.h"
 #include "tests/pspmanager/psp_fixture.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <mutex>
 
 using namespace pspfixture;
 namespace fs = std::filesystem;
@@ -42,6 +46,9 @@ public:
     int beeps = 0;
     std::optional<std::string> browseAnswer;
     std::function<void()> beforeWork;
+    std::vector<std::string> questions;
+    bool answer = true;
+    std::vector<std::pair<ManagerSide, int>> thumbnailsShown;
 
     void ShowLocalFolder(const std::string& folder) override { localFolder = folder; }
     void ShowDrives(const std::vector<std::string>& entries, int selected) override {
@@ -65,6 +72,37 @@ public:
             beforeWork();
         work();
     }
+    void ShowThumbnail(ManagerSide side, int row, const Picture&) override {
+        thumbnailsShown.emplace_back(side, row);
+    }
+    bool AskYesNo(const std::string& text) override {
+        questions.push_back(text);
+        return answer;
+    }
+    void PostToWindowThread(std::function<void()> task) override {
+        std::lock_guard lock(m_mutex);
+        m_posted.push_back(std::move(task));
+        m_wake.notify_one();
+    }
+    // Runs what the loader posts, as the window's thread would, until the manager has every
+    // picture of its last fills; false when that takes too long.
+    bool WaitForThumbnails(const PspMovieManager& manager) {
+        while (manager.LoadingThumbnails()) {
+            std::unique_lock lock(m_mutex);
+            if (!m_wake.wait_for(lock, std::chrono::seconds(10), [&] { return !m_posted.empty(); }))
+                return false;
+            std::function<void()> task = std::move(m_posted.front());
+            m_posted.pop_front();
+            lock.unlock();
+            task();
+        }
+        return true;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<std::function<void()>> m_posted;
 };
 
 std::vector<std::string> MovieNames(const std::vector<MovieRow>& rows) {
@@ -203,9 +241,11 @@ TEST_F(PspManagerTest, ActionsWithoutRowsOrWithoutPspBeepAndChangeNothing) {
 }
 
 TEST_F(PspManagerTest, ClicksWhileFilesAreCopiedAreRefused) {
+    AddStick("F", true);
     VolumeInfo stick = AddStick("G", true);
     manager.Start();
     int drivesShown = 0;
+    int driveChosen = -2;
     view.browseAnswer = FreshFolder("elsewhere");
     view.beforeWork = [&] {
         const std::vector<std::string> before = view.drives;
@@ -215,10 +255,15 @@ TEST_F(PspManagerTest, ClicksWhileFilesAreCopiedAreRefused) {
         manager.DeleteFromPsp({0});
         manager.BrowseLocalFolder();
         drivesShown = static_cast<int>(view.drives.size());
+        // Choosing the other stick mid-copy shows the one in use again.
+        manager.ChoosePsp(0);
+        driveChosen = view.selectedDrive;
         view.drives = before;
     };
     manager.UploadToPsp({0});
     EXPECT_EQ(drivesShown, 0);
+    EXPECT_EQ(driveChosen, 1);
+    EXPECT_EQ(manager.PspFolder(), MovieFolderOf(stick));
     EXPECT_EQ(manager.LocalFolder(), local);
     EXPECT_EQ(MovieNames(view.pspRows), std::vector<std::string>{"M4V00004.MP4"});
     EXPECT_EQ(view.beeps, 0);
@@ -234,4 +279,93 @@ TEST_F(PspManagerTest, DownloadMakesAComputerFolderThatDoesNotExistYet) {
     EXPECT_TRUE(view.failures.empty());
     EXPECT_TRUE(fs::exists(fresh + "M4V00001.MP4"));
     EXPECT_TRUE(fs::exists(fresh + "M4V00001.THM"));
+}
+
+TEST_F(PspManagerTest, ThumbnailsFollowTheRowsAndAHostileOneIsLeftOut) {
+    WriteManyScanJpeg(local + "M4V00006.THM", 4096, 4088, 3327);
+    WriteFile(local + "M4V00006.MP4", 100);
+    const auto start = std::chrono::steady_clock::now();
+    manager.Start();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    ASSERT_EQ(MovieNames(view.localRows),
+              (std::vector<std::string>{"M4V00004.MP4", "M4V00005.MP4", "M4V00006.MP4"}));
+    ASSERT_TRUE(view.WaitForThumbnails(manager));
+    EXPECT_EQ(view.thumbnailsShown, (std::vector<std::pair<ManagerSide, int>>{
+                                        {ManagerSide::Local, 0}, {ManagerSide::Local, 1}}));
+    EXPECT_TRUE(manager.Rows(ManagerSide::Local)[0].picture);
+    EXPECT_FALSE(manager.Rows(ManagerSide::Local)[2].picture);
+
+    // Pictures of a fill that was replaced before they came are not shown.
+    view.thumbnailsShown.clear();
+    manager.FillMovieList(ManagerSide::Local);
+    manager.FillMovieList(ManagerSide::Local);
+    ASSERT_TRUE(view.WaitForThumbnails(manager));
+    EXPECT_EQ(view.thumbnailsShown, (std::vector<std::pair<ManagerSide, int>>{
+                                        {ManagerSide::Local, 0}, {ManagerSide::Local, 1}}));
+}
+
+TEST_F(PspManagerTest, UploadGoesToTheChosenStickAndKeepsItChosen) {
+    VolumeInfo first = AddStick("F", true);
+    VolumeInfo second = AddStick("H", true);
+    WritePair(MovieFolderOf(first), "M4V00001", 100, 1, 1, 1);
+    manager.Start();
+    EXPECT_EQ(manager.PspFolder(), MovieFolderOf(second));
+    manager.ChoosePsp(0);
+    EXPECT_EQ(manager.PspFolder(), MovieFolderOf(first));
+    EXPECT_EQ(MovieNames(view.pspRows), std::vector<std::string>{"M4V00001.MP4"});
+
+    manager.UploadToPsp({0});
+    EXPECT_TRUE(fs::exists(MovieFolderOf(first) + "M4V00004.MP4"));
+    EXPECT_TRUE(fs::exists(MovieFolderOf(first) + "M4V00004.THM"));
+    EXPECT_TRUE(fs::is_empty(MovieFolderOf(second)));
+    EXPECT_EQ(view.selectedDrive, 0);
+    EXPECT_EQ(manager.PspFolder(), MovieFolderOf(first));
+
+    // A volume without the movie folder leaves no PSP to upload to.
+    AddStick("V", false);
+    manager.DetectPsp();
+    EXPECT_EQ(manager.PspFolder(), MovieFolderOf(second));
+    manager.ChoosePsp(2);
+    EXPECT_EQ(manager.PspFolder(), "");
+    EXPECT_TRUE(view.pspRows.empty());
+    manager.UploadToPsp({0});
+    EXPECT_EQ(view.beeps, 1);
+}
+
+TEST_F(PspManagerTest, UploadClashTakesTheNextNumberAndLongNamesCopy) {
+    VolumeInfo stick = AddStick("G", true);
+    const std::string psp = MovieFolderOf(stick);
+    WritePair(psp, "M4V00004", 100, 1, 1, 1);
+    const std::string longName = std::string(250, 'x') + ".MP4"; // 254 bytes
+    WriteFile(local + longName, 100);
+    manager.Start();
+    ASSERT_EQ(MovieNames(view.localRows),
+              (std::vector<std::string>{"M4V00004.MP4", "M4V00005.MP4", longName}));
+    manager.UploadToPsp({0, 2});
+    EXPECT_TRUE(view.failures.empty()) << view.failures[0];
+    EXPECT_EQ(MovieNames(view.pspRows),
+              (std::vector<std::string>{"M4V00004.MP4", "M4V00005.MP4", longName}));
+    EXPECT_TRUE(fs::exists(psp + "M4V00005.THM"));
+    EXPECT_EQ(fs::file_size(psp + "M4V00005.MP4"), uint64_t{3} << 20);
+}
+
+TEST_F(PspManagerTest, DeleteAsksFirstAndHiddenTemporariesAreNeverListed) {
+    VolumeInfo stick = AddStick("G", true);
+    const std::string psp = MovieFolderOf(stick);
+    WritePair(psp, "M4V00001", 100, 1, 1, 1);
+    WritePair(psp, "M4V00002", 100, 1, 1, 1);
+    WriteFile(psp + ".part-Ab3dE9", 100);
+    WriteFile(psp + ".M4V00003.MP4.part-xy", 100);
+    manager.Start();
+    ASSERT_EQ(MovieNames(view.pspRows), (std::vector<std::string>{"M4V00001.MP4", "M4V00002.MP4"}));
+
+    view.answer = false;
+    manager.DeleteFromPsp({0, 1});
+    EXPECT_EQ(view.questions, std::vector<std::string>{"Delete 2 movies from the PSP?"});
+    EXPECT_TRUE(fs::exists(psp + "M4V00001.MP4"));
+    view.answer = true;
+    manager.DeleteFromPsp({1});
+    EXPECT_EQ(view.questions.back(), "Delete 1 movie from the PSP?");
+    EXPECT_FALSE(fs::exists(psp + "M4V00002.MP4"));
+    EXPECT_EQ(MovieNames(view.pspRows), std::vector<std::string>{"M4V00001.MP4"});
 }

@@ -1,3 +1,5 @@
+#include "disc/source_selection.h"
+#include "engine/engine_source.h"
 #include "platform/registry.h"
 #include "platform/user_folders.h"
 #include "ripper/conversion_queue.h"
@@ -6,9 +8,11 @@
 #include "ripper/title_catalogue.h"
 #include "tests/ripper/fake_ripper_parts.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace fs = std::filesystem;
 
@@ -38,7 +42,7 @@ struct QueueTest : testing::Test {
         settings.outputFolder = out;
         library.sets = {{{200, {{0, 60}, {60, 120}, {120, 200}}, {"A", "A"}, {"S"}}},
                         {{100, {{0, 25}, {25, 100}}, {"B"}, {}}}};
-        catalogue.OpenDiscFolder(disc);
+        catalogue.OpenDiscPath(disc);
         catalogue.Row(0).checked = 0;
         engine.duringRun = [this] {
             writeOutput();
@@ -52,6 +56,13 @@ struct QueueTest : testing::Test {
         std::ofstream(engine.runs.back().back()) << content;
     }
     std::string lastArgument(size_t run) { return runs.at(run).arguments.back(); }
+    // The movie's title, which is the name it is meant to get.
+    std::string titleOf(size_t run) {
+        const std::vector<std::string>& arguments = runs.at(run).arguments;
+        auto found = std::find(arguments.begin(), arguments.end(), "-title");
+        return found == arguments.end() ? "" : *(found + 1);
+    }
+    bool written(const std::string& name) { return fs::is_regular_file(out + name); }
     std::string storedAudio() {
         return registry.DefaultValue("Software\\doru\\Param\\audio").value_or("");
     }
@@ -63,8 +74,9 @@ TEST_F(QueueTest, NamesRowsByListPositionAndMovesTheNumberPastThem) {
     catalogue.Row(6).checked = 1; // chapter 2 of Title02.01
     queue.StartConversion();
     ASSERT_EQ(runs.size(), 2u);
-    EXPECT_EQ(lastArgument(0), out + "M4V10007.MP4");
-    EXPECT_EQ(lastArgument(1), out + "M4V10007.THM");
+    EXPECT_EQ(titleOf(0), "M4V10007");
+    EXPECT_TRUE(written("M4V10007.MP4"));
+    EXPECT_TRUE(written("M4V10007.THM"));
     EXPECT_EQ(runs[0].start, "25.000000");
     EXPECT_EQ(runs[1].start, "25.000000");
     EXPECT_EQ(ui.progressTexts,
@@ -76,7 +88,8 @@ TEST_F(QueueTest, NamesRowsByListPositionAndMovesTheNumberPastThem) {
 
     // A second start names the same row after the first start's files.
     queue.StartConversion();
-    EXPECT_EQ(lastArgument(2), out + "M4V10014.MP4");
+    EXPECT_EQ(titleOf(2), "M4V10014");
+    EXPECT_TRUE(written("M4V10014.MP4"));
     EXPECT_EQ(settings.videoFileNumber, 10015);
 }
 
@@ -110,17 +123,17 @@ TEST_F(QueueTest, RowsAreNumberedPastFilesAlreadyInTheFolder) {
     catalogue.Row(2).checked = 1;
     queue.StartConversion();
     ASSERT_EQ(runs.size(), 4u);
-    EXPECT_EQ(lastArgument(0), out + "M4V10002.MP4");
-    EXPECT_EQ(lastArgument(1), out + "M4V10002.THM");
-    EXPECT_EQ(lastArgument(2), out + "M4V10005.MP4");
+    EXPECT_EQ(titleOf(0), "M4V10002");
+    EXPECT_TRUE(written("M4V10002.THM"));
+    EXPECT_EQ(titleOf(2), "M4V10005");
     EXPECT_EQ(settings.videoFileNumber, 10010); // 7 rows, two numbers passed over
 
     // The settings were reset: the second start writes beside the first one's movies, in the
     // numbers still free.
     settings.videoFileNumber = 10001;
     queue.StartConversion();
-    EXPECT_EQ(lastArgument(4), out + "M4V10004.MP4");
-    EXPECT_EQ(lastArgument(6), out + "M4V10007.MP4");
+    EXPECT_EQ(titleOf(4), "M4V10004");
+    EXPECT_EQ(titleOf(6), "M4V10007");
     EXPECT_EQ(settings.videoFileNumber, 10012);
     std::ifstream in(out + "M4V10001.THM");
     std::string text;
@@ -128,30 +141,58 @@ TEST_F(QueueTest, RowsAreNumberedPastFilesAlreadyInTheFolder) {
     EXPECT_EQ(text, "old");
 }
 
-TEST_F(QueueTest, CancelStopsAfterTheCurrentRowWithoutTheFinishMessage) {
-    settings.shutdown = 1;
-    for (int row : {0, 1, 2})
-        catalogue.Row(row).checked = 1;
-    engine.duringRun = [this] {
-        runs.push_back({engine.runs.back(), ""});
-        if (runs.size() > 3)
-            return; // the thumbnail run, stopped at once, writes nothing
-        writeOutput();
-        if (runs.size() == 3) { // during the second row's movie
-            queue.OnCancel();
-            engine.result = ENGINE_RESULT_STOPPED;
+// A cancelled movie is kept only when it plays; it then gets its thumbnail, made with the
+// stop forgotten. One that does not play goes, and the user is told that nothing was written.
+TEST_F(QueueTest, CancelStopsAfterTheCurrentRowKeepingOnlyAMovieThatPlays) {
+    for (bool plays : {true, false}) {
+        SCOPED_TRACE(plays);
+        settings.videoFileNumber = plays ? 10001 : 10101;
+        settings.shutdown = 1;
+        ui.messages.clear();
+        runs.clear();
+        engine.runs.clear();
+        engine.stops = engine.clears = 0;
+        engine.result = ENGINE_RESULT_DONE;
+        queue.SetPlayableCheck([plays](const std::string&) { return plays; });
+        for (int row : {0, 1, 2})
+            catalogue.Row(row).checked = 1;
+        engine.duringRun = [this] {
+            runs.push_back({engine.runs.back(), ""});
+            writeOutput();
+            if (runs.size() == 3) { // during the second row's movie
+                queue.OnCancel();
+                engine.result = ENGINE_RESULT_STOPPED;
+            } else {
+                engine.result = ENGINE_RESULT_DONE;
+            }
+        };
+        queue.StartConversion();
+        EXPECT_EQ(engine.stops, 1);
+        EXPECT_EQ(ui.powerOffs, 0);
+        EXPECT_FALSE(queue.IsConverting());
+        if (plays) {
+            ASSERT_EQ(runs.size(), 4u);  // the cancelled row still gets its thumbnail
+            EXPECT_EQ(engine.clears, 2); // before each thumbnail
+            EXPECT_TRUE(ui.messages.empty());
+            EXPECT_EQ(settings.videoFileNumber, 10003); // past the movie kept
+            EXPECT_TRUE(written("M4V10002.MP4"));
+            EXPECT_TRUE(written("M4V10002.THM"));
+        } else {
+            EXPECT_EQ(runs.size(), 3u);
+            EXPECT_EQ(ui.messages,
+                      (std::vector<std::string>{
+                          "Error: Converting Chapter 1 in Title01.01 failed: it was cancelled "
+                          "before a picture and its sound were converted, so nothing was "
+                          "written."}));
+            EXPECT_EQ(settings.videoFileNumber, 10102); // the number of the row left empty
+            EXPECT_FALSE(written("M4V10102.MP4"));
+            EXPECT_FALSE(written("M4V10102.THM"));
         }
-    };
-    queue.StartConversion();
-    ASSERT_EQ(runs.size(), 4u); // the cancelled row still gets its thumbnail run
-    EXPECT_EQ(lastArgument(3), out + "M4V10002.THM");
-    EXPECT_EQ(engine.stops, 1);
-    EXPECT_TRUE(ui.messages.empty());
-    EXPECT_EQ(ui.powerOffs, 0);
-    EXPECT_EQ(settings.videoFileNumber, 10003); // past the movie kept
-    EXPECT_FALSE(queue.IsConverting());
-    EXPECT_TRUE(fs::exists(out + "M4V10002.MP4")); // stopped, still a movie
-    EXPECT_FALSE(fs::exists(out + "M4V10002.THM"));
+    }
+    // Nothing but the movies and thumbnails kept: no draft is left behind.
+    for (const auto& entry : fs::directory_iterator(out))
+        EXPECT_EQ(entry.path().filename().string().rfind(".dravik-", 0), std::string::npos)
+            << entry.path();
 }
 
 // The engine pumps window messages while it runs, so a second Start or an Open can arrive
@@ -167,7 +208,7 @@ TEST_F(QueueTest, RunningFlagHoldsForTheWholeStartAndRefusesReentry) {
                        (queue.IsConverting() ? ", converting" : ""));
         queue.StartConversion();
         EXPECT_EQ(job.BuildConvertArgs(), ENGINE_RESULT_NO_FILES);
-        EXPECT_EQ(catalogue.OpenDiscFolder(disc), DiscOpenResult::Busy);
+        EXPECT_EQ(catalogue.OpenDiscPath(disc), DiscOpenResult::Busy);
         if (engine.runs.size() == 1)
             queue.OnCancel();
     };
@@ -175,7 +216,7 @@ TEST_F(QueueTest, RunningFlagHoldsForTheWholeStartAndRefusesReentry) {
     EXPECT_EQ(engine.runs.size(), 2u);
     EXPECT_EQ(seen, (std::vector<std::string>{"running, converting", "running"}));
     EXPECT_FALSE(queue.IsRunning());
-    EXPECT_EQ(catalogue.OpenDiscFolder(disc), DiscOpenResult::SameDisc);
+    EXPECT_EQ(catalogue.OpenDiscPath(disc), DiscOpenResult::SameDisc);
 }
 
 // The program may not get to save its settings once the power-off is asked for.
@@ -310,14 +351,15 @@ TEST_F(QueueTest, FailedMovieKeepsALeftoverThumbnail) {
     catalogue.Row(1).checked = 1;
     engine.result = ENGINE_RESULT_FAILED;
     queue.StartConversion();
-    EXPECT_EQ(lastArgument(0), out + "M4V10003.MP4");
+    EXPECT_EQ(titleOf(0), "M4V10003");
     EXPECT_TRUE(fs::exists(out + "M4V10002.THM"));
     EXPECT_FALSE(fs::exists(out + "M4V10003.MP4"));
     EXPECT_TRUE(queue.RowFailed());
 }
 
-// The settings folder cannot take the selection: the engine would read the previous one.
-TEST_F(QueueTest, SelectionThatCannotBeStoredFailsTheRowWithoutRunningTheEngine) {
+// The selection travels with the run: a settings store that cannot be written does not
+// matter to it.
+TEST_F(QueueTest, ASettingsStoreThatCannotBeWrittenDoesNotStopTheRip) {
     std::string blocked = UserDataFolder() + "/blocked";
     std::ofstream(blocked) << "a file where the registry's folder should be";
     CRegistry unwritable(blocked + "/registry");
@@ -325,10 +367,126 @@ TEST_F(QueueTest, SelectionThatCannotBeStoredFailsTheRowWithoutRunningTheEngine)
     CConversionQueue blockedQueue{catalogue, settings, blockedJob, ui, ui, ui};
     catalogue.Row(1).checked = 1;
     blockedQueue.StartConversion();
-    EXPECT_TRUE(engine.runs.empty());
+    EXPECT_EQ(engine.runs.size(), 2u);
     EXPECT_EQ(ui.messages,
-              (std::vector<std::string>{
-                  "Error: Converting Chapter 1 in Title01.01 failed: the title choice could not "
-                  "be stored for the DVD source (is the settings folder full or read-only?)."}));
-    EXPECT_EQ(settings.videoFileNumber, 10002); // the failed row's number
+              (std::vector<std::string>{"Successful:      Conversion Finished !      "}));
+    EXPECT_EQ(settings.videoFileNumber, 10008);
+}
+
+namespace {
+
+// Serves the placeholder path for the fake engines: it keeps the selection it was last
+// handed, as the DVD source does.
+struct SelectionKeepingSource : engine::EngineSource, ISourceSelectionTarget {
+    SourceSelection selection;
+    void SelectSource(const SourceSelection& chosen) override { selection = chosen; }
+    int open(AVFormatContext*) override { return 0; }
+    int read_packet(AVPacket*) override { return -1; }
+};
+
+} // namespace
+
+// Two windows' queues in one process, writing into one folder, the second started from inside
+// the first one's engine run (as its message pump would deliver the click). Each run reads
+// the selection of its own job, and the two movies get two numbers although both queues
+// named their rows from the same empty folder.
+TEST_F(QueueTest, TwoQueuesInOneProcessKeepTheirSelectionsAndTheirNumbers) {
+    const std::string placeholder = UserCacheFolder() + "/dravik/video.avs";
+    SelectionKeepingSource source;
+    engine::register_source(placeholder, &source);
+    RecordingEngine otherEngine;
+    RipSettings otherSettings;
+    otherSettings.outputFolder = out;
+    CTitleCatalogue otherCatalogue{library, ui, ui};
+    otherCatalogue.OpenDiscFolder(disc);
+    CEngineJob otherJob{otherEngine, registry, placeholder};
+    CConversionQueue otherQueue{otherCatalogue, otherSettings, otherJob, ui, ui, ui};
+    otherCatalogue.Row(0).checked = 0;
+    otherCatalogue.Row(4).checked = 1; // Title02.01, named M4V10003 from 9999
+    otherSettings.videoFileNumber = 9999;
+    catalogue.Row(2).checked = 1; // chapter 2 of Title01.01 (from 60 s), named M4V10003 too
+    // What each engine "converts": the title set and start of the selection its source holds
+    // when the run begins.
+    auto selected = [&source] {
+        return std::to_string(source.selection.titleSetIndex) + "@" +
+               std::to_string(static_cast<int>(source.selection.start));
+    };
+    otherEngine.duringRun = [&] { std::ofstream(otherEngine.runs.back().back()) << selected(); };
+    engine.duringRun = [&] {
+        std::string converted = selected();
+        if (engine.runs.size() == 1)
+            otherQueue.StartConversion();
+        std::ofstream(engine.runs.back().back()) << converted;
+    };
+    queue.StartConversion();
+    engine::register_source(placeholder, nullptr);
+
+    // The queue that finished first kept M4V10003; the other one's movie took the next free
+    // number, its thumbnail with it.
+    std::set<std::string> movies;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        if (entry.path().extension() == ".MP4") {
+            std::ifstream in(entry.path());
+            std::string content;
+            in >> content;
+            movies.insert(entry.path().filename().string() + "=" + content);
+        }
+    }
+    EXPECT_EQ(movies, (std::set<std::string>{"M4V10003.MP4=1@0", "M4V10004.MP4=0@60"}));
+    EXPECT_TRUE(written("M4V10003.THM"));
+    EXPECT_TRUE(written("M4V10004.THM"));
+    EXPECT_EQ(catalogue.Rows()[2].item->outputPath, out + "M4V10004.MP4");
+    EXPECT_EQ(settings.videoFileNumber, 10008); // past all seven rows
+    EXPECT_EQ(ui.messages,
+              std::vector<std::string>(2, "Successful:      Conversion Finished !      "));
+}
+
+// A range whose end lies within a frame of its title's end, or past it (the slider counts whole
+// seconds), is converted to the end of the title: no "-t" that the source could fall short of.
+TEST_F(QueueTest, ARangeEndingAtItsTitlesEndGoesToTheEnd) {
+    struct Case {
+        int row;
+        double start, end;
+        const char* length; // the "-t" value, or "" for none
+    };
+    const Case cases[] = {
+        {0, 190, 199.99, ""}, // a title of 200 s, within a frame of its end
+        {3, 150, 200.6, ""},  // its last chapter, dragged past the end
+        {2, 70, 119.99, "49.99"},
+        {6, 31, 99.9, "68.90"}, // the second title's last chapter ends at 100 s
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row);
+        runs.clear();
+        for (int i = 0; i < catalogue.RowCount(); ++i)
+            catalogue.Row(i).checked = i == c.row;
+        catalogue.Row(c.row).start = c.start;
+        catalogue.Row(c.row).end = c.end;
+        queue.StartConversion();
+        ASSERT_EQ(runs.size(), 2u);
+        const std::vector<std::string>& movie = runs[0].arguments;
+        auto t = std::find(movie.begin(), movie.end(), "-t");
+        EXPECT_EQ(t == movie.end() ? "" : *(t + 1), c.length);
+    }
+}
+
+// An output folder that cannot be written is said before the rip, and one that goes away
+// during it is named as the reason: neither is blamed on the disc.
+TEST_F(QueueTest, AnOutputFolderThatCannotBeWrittenIsNamedAsTheReason) {
+    catalogue.Row(1).checked = 1;
+    settings.outputFolder = "/proc/";
+    queue.StartConversion();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_TRUE(ui.messages[0].starts_with("Information: /proc/ cannot be written to ("))
+        << ui.messages[0];
+    EXPECT_TRUE(engine.runs.empty());
+
+    ui.messages.clear();
+    settings.outputFolder = out;
+    engine.duringRun = [this] { fs::remove_all(out); };
+    queue.StartConversion();
+    EXPECT_EQ(ui.messages, (std::vector<std::string>{"Error: Converting Chapter 1 in Title01.01 "
+                                                     "failed: the output folder " +
+                                                     out + " is gone."}));
+    EXPECT_EQ(settings.videoFileNumber, 10002);
 }

@@ -92,8 +92,8 @@ TEST_F(EngineJobTest, ThumbnailVectorStartsFromAnEmptyVector) {
     engine.result = 0;
     EXPECT_FALSE(job.BuildThumbnailArgs("/out/M4V10003.THM", 160, 120));
     EXPECT_EQ(engine.runs.back(),
-              (Vector{"-i", placeholder, "-r", "23.976024", "-an", "-vframes", "1", "-s", "160X120",
-                      "-f", "singlejpeg", "/out/M4V10003.THM"}));
+              (Vector{"-i", placeholder, "-r", "23.976024", "-an", "-vframes", "1", "-fixaspect",
+                      "-s", "160X120", "-f", "singlejpeg", "/out/M4V10003.THM"}));
     engine.result = 2;
     EXPECT_TRUE(job.BuildThumbnailArgs("/out/M4V10003.THM", 160, 120));
 }

@@ -1,18 +1,14 @@
-// A made-up disc title, a recording view, sound device and clock for the preview player. The
-// event loop is played by RunPreview: it moves the clock to each wake-up the player asked for.
+// A made-up disc title and a recording view for the preview player. The event loop is played
+// by RunPreview: it moves the clock to each wake-up the player asked for.
 #pragma once
 
 #include "ripper/preview_outputs.h"
 #include "ripper/preview_player.h"
 #include "ripper/preview_source.h"
+#include "tests/support/fake_preview_devices.h"
 
 #include <cmath>
 #include <vector>
-
-struct FakeClock : IClock {
-    double now = 1000;
-    double Now() const override { return now; }
-};
 
 // A title of `length` seconds at `fps` pictures a second, each with one picture's sound.
 struct FakePreviewSource : IPreviewSource {
@@ -90,26 +86,6 @@ struct RecordingPreviewView : IPreviewView {
         ++wakes;
     }
     void CancelWake() override { wakeAfter = -1; }
-};
-
-struct RecordingSound : IPreviewSound {
-    bool opens = true;
-    bool open = false;
-    bool paused = false;
-    int queuedMs = 0; // what the device reports; tests set it
-    std::vector<size_t> blocks;
-    int clears = 0;
-
-    bool Open(int) override { return open = opens; }
-    void Close() override { open = false; }
-    bool Queue(const int16_t*, size_t count) override {
-        blocks.push_back(count);
-        return true;
-    }
-    int QueuedMilliseconds() const override { return queuedMs; }
-    void Clear() override { ++clears; }
-    void Pause() override { paused = true; }
-    void Resume() override { paused = false; }
 };
 
 struct PreviewRig {

@@ -70,7 +70,7 @@ struct RecordingUi : IMessageBox, IRipperDialogs, IProgressView, IShutdownServic
     void Show(const std::string& text, const std::string& caption, MessageKind) override {
         messages.push_back(caption + ": " + text);
     }
-    std::optional<std::string> BrowseForFolder(const std::string& title) override {
+    std::optional<std::string> BrowseForDisc(const std::string& title) override {
         browseTitle = title;
         return folderAnswer;
     }
@@ -102,4 +102,6 @@ struct RecordingEngine : IEngineRunner {
     }
     void SetProgressCallback(EngineProgressCallback set, void*) override { callback = set; }
     void RequestStop() override { ++stops; }
+    void ClearStop() override { ++clears; }
+    int clears = 0;
 };

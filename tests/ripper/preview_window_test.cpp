@@ -56,7 +56,7 @@ protected:
         window = std::make_unique<CRipperDlg>(RipperParts{nullptr, &engine, nullptr, &prompts});
         window->Prepare(scratch.filePath("Option.ini").toStdString());
         window->show();
-        window->OpenDiscFolder(DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc/");
+        window->OpenDiscPath(DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc/");
         ASSERT_GE(window->Catalogue().SelectedRow(), 0) << "the disc is not listed";
     }
     void TearDown() override {
@@ -238,16 +238,16 @@ TEST_F(PreviewWindowTest, SelectingAnotherRowKeepsWhatPlays) {
 // conversion runs.
 TEST_F(PreviewWindowTest, OpenAndStartStopThePreviewOnlyWhenTheyGoOn) {
     PlayFor(0.3);
-    window->OpenDiscFolder(DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc/");
+    window->OpenDiscPath(DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc/");
     chooser.answer.clear();
     Click(D::IDC_OPEN);
     EXPECT_EQ(window->Preview().GetState(), State::Playing);
     EXPECT_TRUE(Shown(D::IDC_PREVIEW));
 
-    window->OpenDiscFolder(DRAVIK_TEST_MEDIA_DIR "/dvd/short-disc/");
+    window->OpenDiscPath(DRAVIK_TEST_MEDIA_DIR "/dvd/short-disc/");
     EXPECT_TRUE(window->Preview().IsStopped());
     EXPECT_TRUE(Shown(D::IDC_IDLE_PICTURE));
-    window->OpenDiscFolder(DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc/");
+    window->OpenDiscPath(DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc/");
 
     chooser.answer = scratch.filePath("out");
     Click(D::IDC_FOLDER_BUTTON);

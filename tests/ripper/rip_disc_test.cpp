@@ -10,6 +10,7 @@
 #include "ripper/vorbisfile_disc_library.h"
 #include "tests/disc/disc_fixture.h"
 #include "tests/ripper/fake_ripper_parts.h"
+#include "tests/ripper/subtitle_detail.h"
 #include "tests/support/decoded_stream.h"
 #include "tests/support/media_probe.h"
 
@@ -26,30 +27,6 @@ namespace {
 const std::string kDisc = DRAVIK_TEST_MEDIA_DIR "/dvd/pattern-disc/";
 const double kFrame = 1001.0 / 30000.0;
 
-// How far the lower fifth of the first picture after `fromSeconds` is from flat grey: large
-// where a subtitle shows.
-double bottomDetail(const std::string& path, double fromSeconds) {
-    DecodedStream stream;
-    std::string error;
-    double detail = -1;
-    if (!stream.open(path, AVMEDIA_TYPE_VIDEO, 0, error))
-        return detail;
-    stream.forEachFrame(
-        [&](const AVFrame* frame) {
-            double time = frame->best_effort_timestamp * av_q2d(stream.stream()->time_base);
-            if (time < fromSeconds)
-                return true;
-            detail = 0;
-            for (int y = frame->height * 4 / 5; y < frame->height; ++y)
-                for (int x = 0; x < frame->width; ++x)
-                    detail += std::abs(frame->data[0][y * frame->linesize[0] + x] - 128);
-            detail /= frame->width * (frame->height - frame->height * 4 / 5);
-            return false;
-        },
-        error);
-    return detail;
-}
-
 struct RipDiscTest : testing::Test {
     RecordingUi ui;
     CVorbisfileDiscLibrary library;
@@ -65,7 +42,7 @@ struct RipDiscTest : testing::Test {
     explicit RipDiscTest(const std::string& disc = kDisc) {
         RegisterDvdSource();
         settings.outputFolder = out;
-        catalogue.OpenDiscFolder(disc);
+        catalogue.OpenDiscPath(disc);
     }
 
     // The engine keeps its callback for the process; a test's context ends with the test.
@@ -170,7 +147,7 @@ TEST_F(RipDiscTest, CancelStopsAfterTheCurrentRow) {
     EXPECT_TRUE(fs::exists(out + "M4V10002.MP4"));
     EXPECT_FALSE(fs::exists(out + "M4V10003.MP4"));
     EXPECT_TRUE(probeMedia(out + "M4V10002.MP4").ok); // stopped, yet a whole file
-    EXPECT_EQ(settings.videoFileNumber, 10003); // past the movie kept
+    EXPECT_EQ(settings.videoFileNumber, 10003);       // past the movie kept
 }
 
 // The test disc with its first VOB cut a quarter of the way in: title 1 breaks off near 8 s.
@@ -224,7 +201,7 @@ TEST_F(RipDiscTest, TimeStampJumpInTheVobKeepsTheMovieWhole) {
     std::string copy = DiscCopy(UserDataFolder() + "/jump");
     ASSERT_TRUE(ShiftPacketStamps(copy + "VIDEO_TS/VTS_01_1.VOB", 0xbd, 0x80, 22, 3 * 3600.0));
     WriteBigEndian(copy + "VIDEO_TS/VIDEO_TS.IFO", 0x40, 1, 'J'); // another disc ID
-    catalogue.OpenDiscFolder(copy);
+    catalogue.OpenDiscPath(copy);
     ASSERT_EQ(catalogue.DiscPath(), copy);
     tickOnly({3}); // chapter 3: 20 s to 30 s
     queue.StartConversion();
@@ -248,7 +225,7 @@ TEST_F(RipDiscTest, TitleWhoseVideoIsMissingFailsAndLeavesNoFiles) {
     std::string copy = DiscCopy(UserDataFolder() + "/novob");
     fs::remove(copy + "VIDEO_TS/VTS_02_1.VOB");
     WriteBigEndian(copy + "VIDEO_TS/VIDEO_TS.IFO", 0x40, 1, 'V'); // another disc ID
-    ASSERT_EQ(catalogue.OpenDiscFolder(copy), DiscOpenResult::Opened);
+    ASSERT_EQ(catalogue.OpenDiscPath(copy), DiscOpenResult::Opened);
     tickOnly({13}); // Title02.01
     queue.StartConversion();
     ASSERT_EQ(ui.messages.size(), 1u);

@@ -14,12 +14,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The signal goes once the movie holds a few of its 1.2 MB, so it comes mid-rip whether the
-// machine is quiet (the whole rip takes about a second) or loaded.
+// The signal goes once the movie (a hidden draft until it is done) holds a few of its 1.2 MB,
+// so it comes mid-rip whether the machine is quiet (the whole rip takes about a second) or
+// loaded.
 bool movieUnderWay(const std::string& out) {
     std::error_code error;
     for (const auto& entry : fs::directory_iterator(out, error)) {
-        if (entry.path().extension() == ".MP4" && entry.file_size(error) >= 200 * 1024)
+        if (entry.path().filename().string().ends_with("-movie") &&
+            entry.file_size(error) >= 200 * 1024)
             return true;
     }
     return false;

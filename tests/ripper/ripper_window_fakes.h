@@ -18,6 +18,7 @@
 // running `duringRun` between the reports as the engine's pump would.
 struct ScriptedEngine : IEngineRunner {
     std::vector<std::string> outputs;
+    std::vector<std::string> titles; // "-title" of each run; empty for a thumbnail
     std::vector<int64_t> reports;
     std::function<void(int run)> duringRun;
     EngineProgressCallback callback = nullptr;
@@ -29,6 +30,12 @@ struct ScriptedEngine : IEngineRunner {
     int Run(int argc, char** argv) override {
         const int run = static_cast<int>(outputs.size());
         outputs.emplace_back(argv[argc - 1]);
+        std::string title;
+        for (int i = 1; i + 1 < argc; ++i) {
+            if (std::string(argv[i]) == "-title")
+                title = argv[i + 1];
+        }
+        titles.push_back(title);
         deepest = std::max(deepest, ++running);
         const int stopsBefore = stops;
         std::ofstream(argv[argc - 1], std::ios::binary) << "movie";
@@ -48,12 +55,12 @@ struct ScriptedEngine : IEngineRunner {
         context = ctx;
     }
     void RequestStop() override { ++stops; }
-    // The movies written, without the thumbnails.
+    // The names of the movies written (their titles name them), without the thumbnails.
     std::vector<std::string> Movies() const {
         std::vector<std::string> movies;
-        for (const std::string& path : outputs)
-            if (path.ends_with(".MP4"))
-                movies.push_back(path.substr(path.rfind('/') + 1));
+        for (const std::string& title : titles)
+            if (!title.empty())
+                movies.push_back(title + ".MP4");
         return movies;
     }
 };

@@ -25,6 +25,7 @@
 
 #include <QCoreApplication>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +60,8 @@ protected:
         library.sets = {ThreeTitles()};
         fs::create_directories(DiscFolder());
         window = std::make_unique<CRipperDlg>(RipperParts{&library, &engine, &shutdown, &prompts});
+        // The engine's stand-in movies count as playing when a cancel stops them.
+        window->SetPlayableCheck([](const std::string&) { return true; });
         window->Prepare(scratch.filePath("Option.ini").toStdString());
         chooser.answer = QString::fromStdString(OutFolder());
         Click(D::IDC_FOLDER_BUTTON);
@@ -161,7 +164,9 @@ TEST_F(RipperWindowFlowTest, OpeningTheListedDiscOrAFailingOneLeavesTheListAsItW
     library.opens = false; // a folder without a disc
     fs::create_directories(scratch.filePath("empty").toStdString());
     OpenDisc(scratch.filePath("empty").toStdString());
-    EXPECT_EQ(prompts.shown, std::vector<std::string>{"Information: Invalid path or movie"});
+    EXPECT_EQ(prompts.shown,
+              std::vector<std::string>{"Information: " + scratch.filePath("empty").toStdString() +
+                                       " is not a DVD-Video disc (no VIDEO_TS)"});
     EXPECT_EQ(List()->GetNodeOfRow(0), first);
     EXPECT_EQ(window->Catalogue().RowCount(), 7);
 
@@ -423,6 +428,12 @@ TEST_F(RipperWindowFlowTest, ClosingWhileConvertingAsksAndEndsOnceTheQueueHasUnw
         if (run != 0)
             return;
         prompts.answers = {false, true};
+        // The progress window keeps the main window's controls from input without blocking
+        // the window itself: the window system drops the close request of a blocked window.
+        EXPECT_FALSE(window->GetDlgItem(D::IDC_START)->isEnabled());
+        ASSERT_TRUE(window->ProgressWindow());
+        EXPECT_FALSE(window->ProgressWindow()->windowHandle() &&
+                     window->ProgressWindow()->windowHandle() == QGuiApplication::modalWindow());
         window->close(); // the window manager's close: No
         EXPECT_TRUE(window->IsModal());
         EXPECT_EQ(engine.stops, 0);
@@ -437,6 +448,7 @@ TEST_F(RipperWindowFlowTest, ClosingWhileConvertingAsksAndEndsOnceTheQueueHasUnw
               std::vector<std::string>(2, "Information: Converting now, are you sure to cancel?"));
     EXPECT_EQ(engine.Movies(), std::vector<std::string>{"M4V10001.MP4"});
     EXPECT_FALSE(window->QueueRunning());
+    EXPECT_TRUE(window->GetDlgItem(D::IDC_START)->isEnabled());
 }
 
 TEST_F(RipperWindowFlowTest, ClosingSaysWhenTheSettingsCannotBeWritten) {

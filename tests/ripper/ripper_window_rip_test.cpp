@@ -5,7 +5,10 @@
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/user_folders.h"
+#include "ripper/progress_wnd.h"
 #include "ripper/ripper_dlg.h"
+#include "ripper/termination_signals.h"
+#include "skin/skin_progress_bar.h"
 #include "skin/skin_table.h"
 #include "skin/title_check_list.h"
 #include "tests/disc/disc_fixture.h"
@@ -16,7 +19,10 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <csignal>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace testsupport;
 
@@ -98,6 +104,66 @@ TEST(RipperWindowRip, TwoRowsOfTheGeneratedDiscBecomeMoviesWithThumbnails) {
         EXPECT_EQ(thumbnail.height, 120);
     }
     EXPECT_EQ(readFrameIndices(out + "M4V10003.MP4", 1), std::vector<int>{301});
+}
+
+// SIGTERM (the session ends) while the window rips: the row is cancelled as Cancel does and
+// the window closes once its movie is finished, with its thumbnail, or removed.
+TEST(RipperWindowRip, ATerminationSignalFinishesOrRemovesTheMovieAndEndsTheWindow) {
+    namespace fs = std::filesystem;
+    SetResourceProgram("dravik");
+    LoadSkin();
+    RegisterDvdSource();
+    QTemporaryDir scratch;
+    const std::string out = scratch.filePath("out").toStdString() + "/";
+    RecordingUi shutdown;
+    RecordingPrompts prompts;
+    CRipperDlg window(RipperParts{nullptr, nullptr, &shutdown, &prompts});
+    window.Prepare(scratch.filePath("Option.ini").toStdString());
+    window.OpenDiscFolder(PatternDisc());
+    ASSERT_EQ(window.TitleList().RowCount(), 18);
+    for (int r = 0; r < window.TitleList().RowCount(); ++r)
+        window.TitleList().NodeOf(r)->info->checked = r == 2; // chapter 2 of title 1, 10 s
+    FolderChooser chooser;
+    SetFileChooser(&chooser);
+    chooser.answer = QString::fromStdString(out);
+    window.GetDlgItem(CRipperDlg::IDC_FOLDER_BUTTON)->NotifyParent(BN_CLICKED);
+    SetFileChooser(nullptr);
+
+    CTerminationSignals termination([&window](int) { window.OnTerminationSignal(); });
+    ASSERT_TRUE(termination.Installed());
+    // The signal comes once the progress window shows a third of the row done.
+    QTimer watch;
+    bool sent = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        CProgressWnd* progress = window.ProgressWindow();
+        if (!sent && progress && progress->isVisible() && progress->Bar()->GetPos() >= 33) {
+            sent = true;
+            ::kill(::getpid(), SIGTERM);
+        }
+    });
+    watch.start(5);
+    QTimer::singleShot(0,
+                       [&] { window.GetDlgItem(CRipperDlg::IDC_START)->NotifyParent(BN_CLICKED); });
+    EXPECT_EQ(window.DoModal(), IDCANCEL);
+    watch.stop();
+    EXPECT_TRUE(sent);
+    EXPECT_FALSE(window.QueueRunning());
+    EXPECT_TRUE(prompts.asked.empty()) << "a signal asks nothing";
+
+    int movies = 0;
+    for (const auto& entry : fs::directory_iterator(out)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_FALSE(name.starts_with(".")) << "draft left: " << name;
+        if (entry.path().extension() != ".MP4")
+            continue;
+        ++movies;
+        const MediaInfo info = probeMedia(entry.path().string());
+        ASSERT_TRUE(info.ok) << info.error;
+        EXPECT_TRUE(info.stream(StreamKind::Video) && info.stream(StreamKind::Audio));
+        EXPECT_LT(info.stream(StreamKind::Video)->duration, 9.9) << "cut short by the signal";
+        EXPECT_TRUE(readJpegSize(fs::path(entry.path()).replace_extension(".THM").string()).ok);
+    }
+    EXPECT_LE(movies, 1);
 }
 
 } // namespace

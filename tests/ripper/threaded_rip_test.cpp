@@ -32,7 +32,7 @@ size_t runningThreads() {
 
 struct ThreadedRip : testing::Test {
     CRegistry registry = CRegistry::CurrentUser();
-    CDvdSource source{registry};
+    CDvdSource source;
     CLinkedEngine engine;
     CEngineJob job{engine, registry, PlaceholderPath()};
     std::string out = UserDataFolder() + "/" +

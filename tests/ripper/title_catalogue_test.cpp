@@ -4,6 +4,7 @@
 #include "tests/ripper/fake_ripper_parts.h"
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,40 +84,56 @@ TEST_F(CatalogueTest, ListsTheRowsTheRulesGive) {
 }
 
 TEST_F(CatalogueTest, TheSameDiscIsNotListedAgainButAnotherDiscOnTheVolumeIs) {
-    catalogue.OpenDiscFolder(folder);
+    catalogue.OpenDiscPath(folder);
     catalogue.Row(0).checked = 1;
-    catalogue.OpenDiscFolder(folder + "/");
+    catalogue.OpenDiscPath(folder + "/");
     EXPECT_EQ(catalogue.Rows()[0].checked, 1);
     EXPECT_EQ(ui.loadingShown, 1);
 
     library.id = "another disc";
     library.sets = {{{5, {}, {}, {}}}};
-    catalogue.OpenDiscFolder(folder);
+    catalogue.OpenDiscPath(folder);
     EXPECT_EQ(catalogue.RowCount(), 1);
     EXPECT_EQ(catalogue.Rows()[0].checked, 1);
 }
 
-TEST_F(CatalogueTest, RefusalsLeaveTheListAsItWas) {
-    catalogue.OpenDiscFolder(folder);
+TEST_F(CatalogueTest, RefusalsSayWhyAndLeaveTheListAsItWas) {
+    catalogue.OpenDiscPath(folder);
     int rows = catalogue.RowCount();
     library.id = "other";
-    int opened = library.openCount;
-    catalogue.OpenDiscFolder("relative/path");
-    catalogue.OpenDiscFolder("");
-    catalogue.OpenDiscFolder(folder + "/missing");
-    EXPECT_EQ(library.openCount, opened);
-    library.opens = false;
-    catalogue.OpenDiscFolder(folder);
-    library.opens = true;
-    library.scrambled = true;
-    catalogue.OpenDiscFolder(folder);
-    EXPECT_EQ(ui.messages,
-              (std::vector<std::string>{
-                  "Information: Invalid path or movie", "Information: Invalid path or movie",
-                  "Information: Please close the DVD-Rom.", "Information: Invalid path or movie",
-                  "Information: This DVD is copy-protected. Install libdvdcss to "
-                  "read it."}));
-    EXPECT_EQ(catalogue.RowCount(), rows);
+    std::string plain = UserConfigFolder() + "/plain";
+    std::string notes = UserConfigFolder() + "/notes.txt";
+    std::filesystem::create_directories(plain);
+    std::filesystem::create_directories(folder + "/VIDEO_TS");
+    std::ofstream(notes) << "not a disc";
+    const std::string notDvd = " is not a DVD-Video disc (no VIDEO_TS)";
+    struct Case {
+        std::string path;
+        bool reads; // the disc library reads its navigation files
+        bool scrambled;
+        std::string message;
+    } cases[] = {
+        {"relative/path", true, false, "Invalid path or movie"},
+        {"", true, false, "Invalid path or movie"},
+        {folder + "/missing", true, false, folder + "/missing does not exist"},
+        {"/dev/null", true, false, "/dev/null" + notDvd},
+        {plain, false, false, plain + notDvd},
+        {notes, false, false, notes + notDvd},
+        {folder + "/VIDEO_TS", false, false, "Invalid path or movie"}, // damaged
+        {folder, true, true,
+         "This DVD is encrypted (CSS) and needs the CSS library.\n"
+         "Install libdvdcss2: on Debian, install the package libdvd-pkg\n"
+         "and run \"sudo dpkg-reconfigure libdvd-pkg\"."},
+    };
+    for (const Case& c : cases) {
+        ui.messages.clear();
+        library.opens = c.reads;
+        library.scrambled = c.scrambled;
+        EXPECT_EQ(catalogue.OpenDiscPath(c.path), DiscOpenResult::NotOpened) << c.path;
+        EXPECT_EQ(ui.messages, std::vector<std::string>{"Information: " + c.message}) << c.path;
+        EXPECT_EQ(catalogue.RowCount(), rows);
+        EXPECT_EQ(catalogue.DiscPath(), folder + "/");
+    }
 
     ui.folderAnswer.reset();
     catalogue.OpenDisc();
@@ -125,7 +142,7 @@ TEST_F(CatalogueTest, RefusalsLeaveTheListAsItWas) {
 
 TEST_F(CatalogueTest, DiscWithOnlyShortTitlesGivesAnEmptyList) {
     library.sets = {{{0.9, {{0, 0.9}}, {}, {}}}, {}};
-    catalogue.OpenDiscFolder(folder);
+    catalogue.OpenDiscPath(folder);
     EXPECT_EQ(catalogue.RowCount(), 0);
     EXPECT_FALSE(catalogue.DiscLabel().empty());
 }
@@ -137,7 +154,7 @@ TEST_F(CatalogueTest, SelectingAndRangingRows) {
         moves.push_back(state);
         catalogue.OnRangeChanged(1, 2); // the control's own notification is ignored
     });
-    catalogue.OpenDiscFolder(folder);
+    catalogue.OpenDiscPath(folder);
     catalogue.OnRowSelected(2);
     ASSERT_FALSE(moves.empty());
     EXPECT_DOUBLE_EQ(moves.back().limitHigh, 100.4);
@@ -162,10 +179,10 @@ TEST_F(CatalogueTest, OpenAnswersWhatItDidAndKeepsTheListedDiscOpen) {
     int previewStops = 0;
     catalogue.SetPreviewStopper([&] { ++previewStops; });
     std::string listed = folder + "/";
-    EXPECT_EQ(catalogue.OpenDiscFolder(folder), DiscOpenResult::Opened);
+    EXPECT_EQ(catalogue.OpenDiscPath(folder), DiscOpenResult::Opened);
     int rows = catalogue.RowCount();
     int opened = library.openCount;
-    EXPECT_EQ(catalogue.OpenDiscFolder(folder), DiscOpenResult::SameDisc);
+    EXPECT_EQ(catalogue.OpenDiscPath(folder), DiscOpenResult::SameDisc);
     EXPECT_EQ(library.openCount, opened);
     EXPECT_EQ(previewStops, 1);
 
@@ -173,11 +190,11 @@ TEST_F(CatalogueTest, OpenAnswersWhatItDidAndKeepsTheListedDiscOpen) {
     std::filesystem::create_directories(other);
     library.id = "another disc";
     library.refusedFolder = other;
-    EXPECT_EQ(catalogue.OpenDiscFolder(other), DiscOpenResult::NotOpened);
+    EXPECT_EQ(catalogue.OpenDiscPath(other), DiscOpenResult::NotOpened);
     EXPECT_EQ(library.openFolder, listed);
     library.refusedFolder.clear();
     library.scrambled = true;
-    EXPECT_EQ(catalogue.OpenDiscFolder(other), DiscOpenResult::NotOpened);
+    EXPECT_EQ(catalogue.OpenDiscPath(other), DiscOpenResult::NotOpened);
     EXPECT_EQ(library.openFolder, listed);
     EXPECT_EQ(catalogue.RowCount(), rows);
     EXPECT_EQ(catalogue.DiscPath(), listed);
@@ -186,7 +203,7 @@ TEST_F(CatalogueTest, OpenAnswersWhatItDidAndKeepsTheListedDiscOpen) {
     catalogue.SetConverting(true);
     ui.folderAnswer = other;
     EXPECT_EQ(catalogue.OpenDisc(), DiscOpenResult::Busy);
-    EXPECT_EQ(catalogue.OpenDiscFolder(other), DiscOpenResult::Busy);
+    EXPECT_EQ(catalogue.OpenDiscPath(other), DiscOpenResult::Busy);
     catalogue.SetConverting(false);
     EXPECT_EQ(catalogue.OpenDisc(), DiscOpenResult::Opened);
     EXPECT_EQ(library.openFolder, other);
@@ -197,7 +214,7 @@ TEST_F(CatalogueTest, OpenAnswersWhatItDidAndKeepsTheListedDiscOpen) {
 // The preview plays the tracks the row's cells show, before any conversion has stored them in
 // the row's selection record.
 TEST_F(CatalogueTest, ThePreviewTakesTheTracksPickedInTheRow) {
-    catalogue.OpenDiscFolder(folder);
+    catalogue.OpenDiscPath(folder);
     catalogue.OnChoicePicked(2, kAudioColumn, 1);    // "French AC3 2ch"
     catalogue.OnChoicePicked(2, kSubtitleColumn, 2); // "German"
     catalogue.OnRowSelected(2);

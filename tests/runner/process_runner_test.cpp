@@ -76,11 +76,11 @@ TEST_F(ProcessRunnerTest, RunsReportHowTheProgramEnded) {
         {true,
          {StandIn(), "--say", "A> x.avi: bad", "--exit", "1"},
          false,
-         "failed (exit status 1): A> x.avi: bad"},
+         "failed (exit status 1): x.avi: bad"},
         {false,
          {StandIn(), "--say", "A> y.avi: bad", "--exit", "1"},
          false,
-         "failed (exit status 1): A> y.avi: bad"},
+         "failed (exit status 1): y.avi: bad"},
         {true, {StandIn()}, true, ""},
     };
     for (const Case& c : cases) {

@@ -75,6 +75,46 @@ TEST(ProgressParser, KeepsTheLastMessageForTheReason) {
     EXPECT_EQ(parser.LastMessage(), "A> /v/missing.avi: No such file or directory");
 }
 
+// The converter's output of failed runs, as recorded (trimmed), cut into the runner's chunks:
+// the reason is its first error line, not the chatter that follows it.
+TEST(ProgressParser, ReasonIsTheConvertersFirstError) {
+    struct Case {
+        const char* name;
+        std::string output;
+        const char* reason;
+    } cases[] = {
+        {"disk full",
+         "Stream mapping:\n  Stream #0.0 -> #0.0\n  Stream #0.1 -> #0.1\n"
+         "frame=   89 q=2.0 size=      59kB time=2.2 bitrate= 218.1kbits/s\r"
+         "frame=  189 q=2.0 size=     149kB time=5.6 bitrate= 217.8kbits/s\r"
+         "A>small/M4V10001.MP4: could not write the output file: No space left on device\n"
+         "frame=  299 q=2.0 Lsize=     265kB time=9.8 bitrate= 222.1kbits/s\r\n"
+         "video:186kB audio:77kB global headers:0kB muxing overhead 0.737139%\n"
+         "bench: utime=1.545s\n[aac @ 0x562c15ef0f80] Qavg: 285.603\n",
+         "small/M4V10001.MP4: could not write the output file: No space left on device"},
+        {"a PSP movie without sound",
+         "Output #0, psp, to 'out4.MP4':\n"
+         "  Stream #0:0: Video: mpeg4, yuv420p, 320x240 [SAR 1:1 DAR 4:3], q=2-31, 200 kb/s\n"
+         "Stream mapping:\n  Stream #0.0 -> #0.0\n"
+         "A>[psp @ 0x558952084800] PSP mode need one video and one audio stream\n"
+         "A>Could not write header for output file #0 (incorrect codec parameters ?)\n"
+         "bench: utime=0.001s\n",
+         "psp: PSP mode need one video and one audio stream"},
+        {"garbage",
+         "[avi @ 0x5582b8336000] Format avi detected only with low score of 1, misdetection "
+         "possible!\nA>garbage.avi: Unknown format\nA>Must supply at least one input file\n",
+         "garbage.avi: Unknown format"},
+    };
+    for (const Case& c : cases) {
+        SourceItem item;
+        ProgressParser parser(kDevicePsp);
+        for (std::size_t at = 0; at < c.output.size(); at += 255)
+            parser.Parse(std::string_view(c.output).substr(at, 255), 5000, 0, item);
+        parser.Finish(5000, 0, item);
+        EXPECT_EQ(parser.FirstError(), c.reason) << c.name;
+    }
+}
+
 TEST(ProgressParser, CustomDeviceStopsAtTheEndOrAfterALongStall) {
     SourceItem item;
     item.beginSeconds = 30;
@@ -82,6 +122,12 @@ TEST(ProgressParser, CustomDeviceStopsAtTheEndOrAfterALongStall) {
     ProgressParser atEnd(kDeviceIpod);
     EXPECT_FALSE(Parse(atEnd, {"size=  1kB time=0.0 b\r", "size=  1kB time=59.9 b\r"}, item));
     EXPECT_TRUE(Parse(atEnd, {"size=  1kB time=60.0 b\r"}, item));
+    // From 10.5 s the converter starts at 10 s: its time ends at 80 s, not 79.5 s.
+    item.beginSeconds = 10.5;
+    ProgressParser fromWholeSecond(kDeviceIpod);
+    EXPECT_FALSE(Parse(fromWholeSecond, {"size=  1kB time=79.9 b\r"}, item));
+    EXPECT_TRUE(Parse(fromWholeSecond, {"size=  1kB time=80.0 b\r"}, item));
+    item.beginSeconds = 30;
 
     // The sentinel before the first packet is no position: it neither ends nor stalls the run.
     ProgressParser first(kDeviceIpod);

@@ -7,6 +7,7 @@
 
 extern "C" {
 #include <libavutil/avutil.h>
+#include <libavutil/pixdesc.h>
 }
 
 namespace testsupport {
@@ -57,6 +58,13 @@ StreamInfo describeStream(const AVStream* st) {
     info.height = par->height;
     AVRational rate = st->avg_frame_rate.num ? st->avg_frame_rate : st->r_frame_rate;
     info.frameRate = rate.den ? av_q2d(rate) : 0;
+    if (const char* format = av_get_pix_fmt_name(static_cast<AVPixelFormat>(par->format));
+        format && par->codec_type == AVMEDIA_TYPE_VIDEO)
+        info.pixelFormat = format;
+    if (par->profile != FF_PROFILE_UNKNOWN)
+        info.profile = par->profile;
+    if (par->level != FF_LEVEL_UNKNOWN)
+        info.level = par->level;
     AVRational sar =
         par->sample_aspect_ratio.num ? par->sample_aspect_ratio : st->sample_aspect_ratio;
     info.sampleAspect = sar.num && sar.den ? av_q2d(sar) : 0;
@@ -74,11 +82,29 @@ struct Extent {
     int64_t end = std::numeric_limits<int64_t>::min();
     int64_t packets = 0;
     int64_t summed = 0; // packet durations added up, for streams with sparse timestamps
+    std::vector<std::pair<double, int64_t>> sizes; // decoding time (s) and bits of each packet
 };
+
+// The most bits of packets whose decoding times lie within one second of each other.
+int64_t peakBitsPerSecond(std::vector<std::pair<double, int64_t>> sizes) {
+    std::sort(sizes.begin(), sizes.end());
+    int64_t peak = 0, window = 0;
+    std::size_t first = 0;
+    for (std::size_t last = 0; last < sizes.size(); ++last) {
+        window += sizes[last].second;
+        while (sizes[last].first - sizes[first].first >= 1.0 - 1e-9)
+            window -= sizes[first++].second;
+        peak = std::max(peak, window);
+    }
+    return peak;
+}
 
 void addPacket(Extent& extent, const AVPacket* packet, const AVStream* st) {
     ++extent.packets;
     extent.summed += std::max<int64_t>(packet->duration, 0);
+    if (int64_t dts = packet->dts != AV_NOPTS_VALUE ? packet->dts : packet->pts;
+        dts != AV_NOPTS_VALUE)
+        extent.sizes.emplace_back(dts * av_q2d(st->time_base), int64_t{packet->size} * 8);
     int64_t ts = packet->pts != AV_NOPTS_VALUE ? packet->pts : packet->dts;
     if (ts == AV_NOPTS_VALUE)
         return;
@@ -102,6 +128,7 @@ void demuxToEnd(AVFormatContext* input, MediaInfo& info) {
     for (auto& s : info.streams) {
         const Extent& e = extents[s.index];
         s.frameCount = e.packets;
+        s.peakBitsPerSecond = peakBitsPerSecond(e.sizes);
         if (e.end > e.first) {
             AVRational tb = input->streams[s.index]->time_base;
             s.startTime = e.first * av_q2d(tb);

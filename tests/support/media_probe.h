@@ -24,13 +24,17 @@ struct StreamInfo {
     int width = 0;
     int height = 0;
     double frameRate = 0;    // frames per second (average, else the stream's base rate)
+    std::string pixelFormat; // the coded pictures' format ("yuv420p" ...), empty when unknown
+    int profile = -99;       // the codec's profile and level as the stream states them,
+    int level = -99;         // -99 when unknown
     double sampleAspect = 0; // pixel aspect ratio, 0 when unknown
     int sampleRate = 0;
     int channels = 0;
     double startTime = 0;   // seconds, first timestamp read
     double duration = 0;    // seconds, from the first timestamp to the end of the last packet
     int64_t frameCount = 0; // packets read by demuxing the whole file (pictures for video)
-    std::string language;   // "language" tag, empty when absent
+    int64_t peakBitsPerSecond = 0; // the most packet bits within any one second of decoding
+    std::string language;          // "language" tag, empty when absent
     std::map<std::string, std::string> metadata;
 };
 
@@ -111,6 +115,23 @@ struct JpegSize {
 // Reads a JPEG's header with libjpeg and decodes it fully, so a broken picture reports an
 // error instead of a size.
 JpegSize readJpegSize(const std::string& path);
+
+// Where the picture lies in the first picture of a file's first video stream, for pictures
+// drawn with a white frame along their edges (mkmedia --border): the extent of what is not
+// black along the middle row and column.
+struct ActivePicture {
+    bool ok = false;
+    std::string error;
+    int frameWidth = 0;
+    int frameHeight = 0;
+    int left = 0, top = 0, width = 0, height = 0; // the picture, without the bands
+    bool edgesWhite = false;                      // all four edges show the white frame
+    double sampleAspect = 0;                      // the stream's stored pixel aspect, 0: none
+    // The picture's shape as displayed: width x pixel aspect (1 when none) / height.
+    double displayShape() const;
+};
+
+ActivePicture measureActivePicture(const std::string& path);
 
 // Text name of a kind, for test messages.
 const char* kindName(StreamKind kind);

@@ -1,15 +1,18 @@
 // The video control's writer: lengths, compressors, and ranges written to AVI and MPEG files
 // in steps, read back with the media library.
 
+#include "converter/video_edit/media_opening.h"
 #include "converter/video_edit/video_edit.h"
 #include "tests/support/media_probe.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -76,6 +79,35 @@ TEST(VideoEdit, DurationOfFiles) {
     EXPECT_NEAR(edit.Duration(clip("dvd-ntsc.mpg")), 10.0, 0.2);
     EXPECT_EQ(edit.Duration(homeFile("absent.avi")), 0);
     EXPECT_EQ(edit.Duration(homeFile("noise.rm")), 0);
+}
+
+TEST(MediaOpening, OnlyRegularFilesAreOpenedAndOpeningStopsAtItsTimeLimit) {
+    const std::string fifo = homeFile("FIFO.avi");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        std::chrono::milliseconds limit;
+        std::string error; // what the error ends with; empty when the file opens
+    };
+    const Case cases[] = {
+        {clip("mpeg4-mp3.avi"), kMediaOpenLimit, ""},
+        {fifo, kMediaOpenLimit, ": it is not a regular file"},
+        {"/dev/zero", kMediaOpenLimit, ": it is not a regular file"},
+        {homeFile(""), kMediaOpenLimit, ": it is a folder"},
+        {clip("dvd-ntsc.mpg"), std::chrono::milliseconds(0),
+         ": it took longer than 0 seconds to open"},
+    };
+    for (const Case& c : cases) {
+        MediaOpenDeadline deadline;
+        AVFormatContext* format = nullptr;
+        std::string error;
+        EXPECT_EQ(OpenMediaFile(c.path, format, deadline, error, c.limit), c.error.empty())
+            << c.path;
+        EXPECT_TRUE(error.ends_with(c.error)) << error;
+        // Disarmed once open: reading on is never interrupted.
+        EXPECT_FALSE(deadline.Passed());
+        avformat_close_input(&format);
+    }
 }
 
 TEST(VideoEdit, CompressorsCarryTheNamesTheFirstPassLooksFor) {

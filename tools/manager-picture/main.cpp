@@ -14,9 +14,11 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTreeWidget>
 #include <cstdio>
 
@@ -108,6 +110,13 @@ int main(int argc, char** argv) {
     dialog.Prepare();
     dialog.Item<CMovieListCtrl>(CPspMovieManagerDlg::IDC_PSP_LIST)->SetItemSelected(1, true);
     dialog.show();
+    // The thumbnails are decoded on a thread of their own: the picture waits for all of them.
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        PumpMessages();
+        QThread::msleep(10);
+    } while (dialog.Manager().LoadingThumbnails() && waited.elapsed() < 10000);
     PumpMessages();
     if (!dialog.grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "manager-picture: cannot write %s\n", argv[1]);

@@ -16,6 +16,7 @@ cells, with a sine tone per audio stream. OUTPUT "-" writes to standard output.
   --acodec NAME          audio encoder (mp2, ac3, aac, libmp3lame, wmav2, real_144, ...)
                          or "none"; default: the muxer's
   --size WxH             picture size (320x240)
+  --pix-fmt NAME         the coded pictures' pixel format (yuvj422p ...; default 4:2:0)
   --rate R               frame rate, e.g. 25 or 30000/1001 (25)
   --aspect W:H           display aspect ratio (square pixels)
   --duration S           seconds of each stream (2)
@@ -29,6 +30,7 @@ cells, with a sine tone per audio stream. OUTPUT "-" writes to standard output.
   --languages L1,L2,...  language tag of each audio stream
   --audio-offset S       the audio starts S seconds after the picture; negative: before
   --first-index N        frame index drawn on the first picture (0)
+  --border N             a white frame N pixels wide along the picture's edges (0)
   --title TEXT           title tag of the file
   --subtitle-png         write one PNG subtitle picture (transparent, with the index of
                          --first-index in white cells near the bottom) instead of a clip
@@ -119,6 +121,8 @@ std::optional<ClipOptions> parseClipOptions(int argc, char** argv, std::string& 
             o.videoCodec = value;
         else if (arg == "--acodec")
             o.audioCodec = value;
+        else if (arg == "--pix-fmt")
+            o.pixFmt = value;
         else if (arg == "--size")
             ok = parseSize(value, o.width, o.height);
         else if (arg == "--rate")
@@ -148,6 +152,8 @@ std::optional<ClipOptions> parseClipOptions(int argc, char** argv, std::string& 
             ok = parseNumber(value, o.audioOffset);
         else if (arg == "--first-index")
             ok = parseNumber(value, o.firstIndex) && o.firstIndex >= 0;
+        else if (arg == "--border")
+            ok = parseNumber(value, o.border) && o.border >= 0;
         else if (arg == "--title")
             o.title = value;
         else {

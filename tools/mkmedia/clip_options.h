@@ -14,6 +14,7 @@ struct ClipOptions {
     std::string format;     // muxer name; empty: guessed from the output's name
     std::string videoCodec; // encoder name; empty: the muxer's default; "none": no video
     std::string audioCodec; // encoder name; empty: the muxer's default; "none": no audio
+    std::string pixFmt;     // empty: the encoder's 4:2:0 format, or its first
     int width = 320;
     int height = 240;
     AVRational frameRate{25, 1};
@@ -29,6 +30,7 @@ struct ClipOptions {
     std::vector<std::string> languages; // per audio stream
     double audioOffset = 0;             // seconds the audio starts after the picture (< 0: before)
     int firstIndex = 0;                 // index drawn on the first frame
+    int border = 0;                     // white pixels around the picture's edges
     std::string title;
     bool subtitlePicture = false; // write one PNG subtitle picture instead of a clip
 

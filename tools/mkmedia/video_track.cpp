@@ -2,6 +2,7 @@
 
 #include "tools/mkmedia/frame_pattern.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -55,12 +56,27 @@ AVFrame* allocPicture(AVPixelFormat format, int width, int height) {
     return frame;
 }
 
+// White rows and columns `width` pixels deep along the four edges of a luma plane.
+void drawBorder(uint8_t* luma, int linesize, int width, int height, int border) {
+    border = std::min({border, width / 2, height / 2});
+    for (int y = 0; y < height; ++y) {
+        uint8_t* row = luma + static_cast<ptrdiff_t>(y) * linesize;
+        if (y < border || y >= height - border) {
+            std::memset(row, framepattern::kWhite, static_cast<size_t>(width));
+            continue;
+        }
+        std::memset(row, framepattern::kWhite, static_cast<size_t>(border));
+        std::memset(row + width - border, framepattern::kWhite, static_cast<size_t>(border));
+    }
+}
+
 } // namespace
 
 VideoTrack::VideoTrack(AVFormatContext* muxer, const std::string& encoderName,
                        const ClipOptions& options, double startSeconds)
     : Track(startSeconds, 1.0 / av_q2d(options.frameRate)),
       encoder_(muxer, encoderName.c_str(), startSeconds), firstIndex_(options.firstIndex),
+      border_(options.border),
       frameCount_(std::llround(options.duration * av_q2d(options.frameRate))) {
     setUpEncoder(options);
 }
@@ -77,7 +93,10 @@ void VideoTrack::setUpEncoder(const ClipOptions& options) {
     c->height = options.height;
     c->framerate = options.frameRate;
     c->time_base = av_inv_q(options.frameRate);
-    c->pix_fmt = encoderPixelFormat(encoder_.codec());
+    c->pix_fmt = options.pixFmt.empty() ? encoderPixelFormat(encoder_.codec())
+                                        : av_get_pix_fmt(options.pixFmt.c_str());
+    if (c->pix_fmt == AV_PIX_FMT_NONE)
+        throw MediaError("unknown pixel format " + options.pixFmt);
     c->gop_size = options.gopSize;
     if (options.videoBitrate > 0) {
         c->bit_rate = options.videoBitrate;
@@ -126,6 +145,9 @@ AVFrame* VideoTrack::drawFrame() {
     check(av_frame_make_writable(picture_), "picture buffer");
     framepattern::drawLuma(picture_->data[0], picture_->linesize[0], picture_->width,
                            picture_->height, firstIndex_ + static_cast<int>(next_));
+    if (border_ > 0)
+        drawBorder(picture_->data[0], picture_->linesize[0], picture_->width, picture_->height,
+                   border_);
     AVFrame* frame = picture_;
     if (scaler_) {
         check(av_frame_make_writable(converted_), "picture buffer");

@@ -25,5 +25,6 @@ private:
     AVFrame* converted_ = nullptr; // in the encoder's format, when it differs
     SwsContext* scaler_ = nullptr;
     int firstIndex_;
+    int border_;
     int64_t frameCount_;
 };

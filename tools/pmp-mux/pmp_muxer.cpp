@@ -206,9 +206,11 @@ bool outputReplaceable(const std::string& output, std::string& error) {
     return false;
 }
 
-// A new file beside `output` with the permissions a plain new file would get.
+// A new file beside `output` with the permissions a plain new file would get. Its name is
+// short and hidden, so that an output name as long as the system allows still has room.
 std::FILE* createTemporary(const std::string& output, std::string& temporary) {
-    temporary = output + ".XXXXXX";
+    const size_t slash = output.rfind('/');
+    temporary = (slash == std::string::npos ? "" : output.substr(0, slash + 1)) + ".pmp-XXXXXX";
     int fd = mkstemp(temporary.data());
     if (fd < 0)
         return nullptr;

@@ -99,7 +99,7 @@ void ClickCell(CTitleCheckList* list, int row, int column) {
 
 // Opens the disc, opens its first title and the audio choice editor of its second chapter.
 bool PictureOfTheOpenedDisc(CRipperDlg& window, const QString& disc, const QString& path) {
-    window.OpenDiscFolder(disc.toStdString());
+    window.OpenDiscPath(disc.toStdString());
     auto* list = window.Item<CTitleCheckList>(CRipperDlg::IDC_TITLES);
     if (list->GetItemCount() == 0) {
         std::fprintf(stderr, "ripper-picture: no title listed in %s\n", qPrintable(disc));
