@@ -2,7 +2,7 @@
 
 #include "converter/media_facts.h"
 #include "converter/progress_text.h"
-#include "profiles/format_text.h"
+#include "platform/format_text.h"
 #include "runner/delete_file.h"
 #include "runner/stop_cleanup.h"
 
@@ -95,12 +95,15 @@ void ConversionQueue::ConvertQueue() {
     s.host.SetConverting(false);
     s.converting = false;
     s.host.QueueEnded(finished, m_failed, s.cancelRequested, s.outputDir);
+    // The computer powers off only after a queue in which every item was done: a failed item
+    // keeps it on, so that its reason can be read.
     if (s.cancelRequested)
         s.host.ShowMessage(FormatText(kStoppedMessage, finished, count), "Information");
+    else if (m_failed > 0)
+        s.host.ShowMessage(
+            s.host.ShutdownTicked() ? kSomeFailedNoShutdownMessage : kSomeFailedMessage, "Warning");
     else if (s.host.ShutdownTicked())
         s.host.ShutdownComputer();
-    else if (m_failed > 0)
-        s.host.ShowMessage(kSomeFailedMessage, "Warning");
     else
         s.host.ShowMessage(kFinishedMessage, "Information");
 }

@@ -54,3 +54,6 @@ inline constexpr const char* kEmptyRangeMessage =
 inline constexpr const char* kNoPictureReason = "has no picture: a movie needs one";
 inline constexpr const char* kSomeFailedMessage =
     "Converting finished, but some files could not be converted: the Progress column says why.";
+inline constexpr const char* kSomeFailedNoShutdownMessage =
+    "Converting finished, but some files could not be converted: the Progress column says why.\n"
+    "The computer was not shut down.";

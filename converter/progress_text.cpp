@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/format_text.h"
 #include "platform/time_text.h"
-#include "profiles/format_text.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "converter/real_media_first_pass.h"
 
 #include "converter/source_items.h"
-#include "profiles/format_text.h"
+#include "platform/format_text.h"
 #include "runner/delete_file.h"
 
 #include <ctime>

@@ -2,6 +2,7 @@
 
 #include "engine/engine.h"
 #include "engine/messages.h"
+#include "platform/format_text.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -16,13 +17,7 @@ void fail_exit() {
 void fatal(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    int length = vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(length > 0 ? static_cast<size_t>(length) : 0, '\0');
-    if (length > 0)
-        vsnprintf(text.data(), text.size() + 1, format, args);
+    std::string text = FormatTextV(format, args);
     va_end(args);
     message("%s", text.c_str());
     fail_exit();

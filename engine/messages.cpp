@@ -1,6 +1,7 @@
 #include "engine/messages.h"
 
 #include "engine/engine_messages.h"
+#include "platform/format_text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -30,18 +31,6 @@ void write(MessageStream stream, std::string_view text) {
     }
     FILE* file = stream == MessageStream::Error ? stderr : stdout;
     fwrite(text.data(), 1, text.size(), file);
-}
-
-std::string format_text(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    int length = vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (length <= 0)
-        return {};
-    std::string text(static_cast<size_t>(length), '\0');
-    vsnprintf(text.data(), text.size() + 1, format, args);
-    return text;
 }
 
 // The libraries' levels against the engine's: errors stay errors, warnings and notes are
@@ -97,7 +86,7 @@ void message(const char* format, ...) {
         return;
     va_list args;
     va_start(args, format);
-    write(MessageStream::Error, format_text(format, args));
+    write(MessageStream::Error, FormatTextV(format, args));
     va_end(args);
 }
 
@@ -106,7 +95,7 @@ void output(const char* format, ...) {
         return;
     va_list args;
     va_start(args, format);
-    write(MessageStream::Output, format_text(format, args));
+    write(MessageStream::Output, FormatTextV(format, args));
     va_end(args);
 }
 

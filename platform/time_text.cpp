@@ -1,6 +1,6 @@
 #include "platform/time_text.h"
 
-#include "profiles/format_text.h"
+#include "platform/format_text.h"
 
 std::string TimeText(double seconds) {
     long long whole = static_cast<long long>(seconds);

@@ -1,8 +1,8 @@
 #include "profiles/command_template.h"
 
+#include "platform/format_text.h"
 #include "platform/time_text.h"
 #include "profiles/device_table.h"
-#include "profiles/format_text.h"
 
 #include <cmath>
 #include <string_view>

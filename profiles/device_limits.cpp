@@ -1,7 +1,7 @@
 #include "profiles/device_limits.h"
 
+#include "platform/format_text.h"
 #include "profiles/device_table.h"
-#include "profiles/format_text.h"
 
 #include <algorithm>
 #include <cmath>

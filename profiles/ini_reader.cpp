@@ -1,6 +1,6 @@
 #include "profiles/ini_reader.h"
 
-#include "profiles/format_text.h"
+#include "platform/format_text.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
 #include "runner/api_log.h"
 
-#include "profiles/format_text.h"
+#include "platform/format_text.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "runner/process_runner.h"
 
-#include "profiles/format_text.h"
+#include "platform/format_text.h"
 #include "runner/api_log.h"
 
 #include <cerrno>

@@ -404,6 +404,19 @@ TEST_F(ConversionQueueTest, TickedShutdownReplacesTheFinalMessage) {
     EXPECT_TRUE(host.messages.empty());
 }
 
+TEST_F(ConversionQueueTest, AFailedItemKeepsTheComputerOnAndSaysWhy) {
+    host.choices.device = kDeviceXbox;
+    host.shutdownTicked = true;
+    AddItem("second");
+    session.items[0].sourcePath = "/nonexistent/missing.avi";
+    WriteProfile("Xbox_Profile.ini", {Step("x", "--create \"$OUTPUT_DIR$OUTPUT_FILE.mpg\"")});
+    queue.ConvertQueue();
+    EXPECT_EQ(session.items[0].status, kStatusFailed);
+    EXPECT_EQ(session.items[1].finished, 1);
+    EXPECT_EQ(host.shutdowns, 0);
+    EXPECT_EQ(host.messages, Labels{std::string("Warning: ") + kSomeFailedNoShutdownMessage});
+}
+
 TEST_F(ConversionQueueTest, CustomSettingsDeviceFillsTheSettingsAndStopsAtTheEnd) {
     host.choices.device = kDeviceIpod;
     session.items[0].endSeconds = 2;

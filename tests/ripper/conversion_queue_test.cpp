@@ -398,7 +398,7 @@ TEST_F(QueueTest, TwoQueuesInOneProcessKeepTheirSelectionsAndTheirNumbers) {
     RipSettings otherSettings;
     otherSettings.outputFolder = out;
     CTitleCatalogue otherCatalogue{library, ui, ui};
-    otherCatalogue.OpenDiscFolder(disc);
+    otherCatalogue.OpenDiscPath(disc);
     CEngineJob otherJob{otherEngine, registry, placeholder};
     CConversionQueue otherQueue{otherCatalogue, otherSettings, otherJob, ui, ui, ui};
     otherCatalogue.Row(0).checked = 0;

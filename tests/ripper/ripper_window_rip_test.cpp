@@ -119,7 +119,7 @@ TEST(RipperWindowRip, ATerminationSignalFinishesOrRemovesTheMovieAndEndsTheWindo
     RecordingPrompts prompts;
     CRipperDlg window(RipperParts{nullptr, nullptr, &shutdown, &prompts});
     window.Prepare(scratch.filePath("Option.ini").toStdString());
-    window.OpenDiscFolder(PatternDisc());
+    window.OpenDiscPath(PatternDisc());
     ASSERT_EQ(window.TitleList().RowCount(), 18);
     for (int r = 0; r < window.TitleList().RowCount(); ++r)
         window.TitleList().NodeOf(r)->info->checked = r == 2; // chapter 2 of title 1, 10 s
