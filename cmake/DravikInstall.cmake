@@ -15,8 +15,9 @@ set(DRAVIK_DESKTOP_DIR ${CMAKE_BINARY_DIR}/desktop)
 set(DRAVIK_APP_IDS org.dravik.Dravik org.dravik.Pellox)
 set(DRAVIK_ICON_SIZES 48 256)
 
-# The owner has not chosen a licence yet; the package and the metainfo say so until then.
-set(DRAVIK_PROJECT_LICENSE "LicenseRef-proprietary" CACHE STRING "SPDX licence of the project")
+# The project is free software under the GNU GPL, version 2 or later (COPYING), which the GPL
+# build of the media libraries it links also asks for.
+set(DRAVIK_PROJECT_LICENSE "GPL-2.0-or-later")
 set(DRAVIK_SCREENSHOT_URL "https://dravik.example.org/screenshots" CACHE STRING
     "Where the screenshots named in the AppStream metainfo (docs/screenshots/) are published")
 

@@ -5,7 +5,8 @@
 #     LIBS <targets...>
 #     LABELS <labels...>          # fast, media, gui, dvd, slow ...
 #     FIXTURES <fixtures...>      # media, dvd: generated test media the tests read
-#     GUI)                        # use the Qt test main (QApplication, offscreen)
+#     GUI                         # use the Qt test main (QApplication, offscreen)
+#     OWN_MAIN)                   # the test brings its own main (it sets up a display first)
 #
 # Every test binary uses a main from tests/support that gives each test process a private
 # HOME and XDG folders, QT_QPA_PLATFORM=offscreen and SDL_AUDIODRIVER=dummy, so no test
@@ -16,9 +17,11 @@ include(GoogleTest)
 set(DRAVIK_TEST_MEDIA_DIR ${CMAKE_BINARY_DIR}/testmedia CACHE INTERNAL "generated test media")
 
 function(dravik_add_gtest name)
-  cmake_parse_arguments(T "GUI" "" "SOURCES;LIBS;LABELS;FIXTURES;SERIAL" ${ARGN})
+  cmake_parse_arguments(T "GUI;OWN_MAIN" "" "SOURCES;LIBS;LABELS;FIXTURES;SERIAL" ${ARGN})
   add_executable(${name} ${T_SOURCES})
-  if(T_GUI)
+  if(T_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE dravik_test_environment GTest::gtest GTest::gmock)
+  elseif(T_GUI)
     target_link_libraries(${name} PRIVATE dravik_gui_test_main)
   else()
     target_link_libraries(${name} PRIVATE dravik_test_main)

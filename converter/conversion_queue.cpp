@@ -94,6 +94,7 @@ void ConversionQueue::ConvertQueue() {
     s.host.ShowQueuePosition(-1, 0, 0);
     s.host.SetConverting(false);
     s.converting = false;
+    s.host.QueueEnded(finished, m_failed, s.cancelRequested, s.outputDir);
     // The computer powers off only after a queue in which every item was done: a failed item
     // keeps it on, so that its reason can be read.
     if (s.cancelRequested)

@@ -165,12 +165,10 @@ void CConverterDlg::Prepare() {
     m_outputDir = folder.used;
     ShowOutputFolder(folder.shown);
 
-    m_background = LoadBitmap(kBackgroundBitmap);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     setGeometry(screen.width() / 2 - kSize.width() / 2, screen.height() / 2 - kSize.height() / 2,
                 kSize.width(), kSize.height());
-    if (!m_background.isNull())
-        SetWindowRgn(RegionFromBitmap(m_background.toImage(), kSeeThroughColour, 0));
+    m_background = ShapeWindow(*this, LoadBitmapImage(kBackgroundBitmap));
 }
 
 void CConverterDlg::SkinButtons() {
@@ -187,6 +185,11 @@ void CConverterDlg::SkinButtons() {
     shutdown->SetIcons(157, 158);
     shutdown->SetTransparent(false);
     shutdown->SetAlign(CSkinButton::ST_ALIGN_HORIZ);
+    // Names for screen readers where no tooltip or label names the control.
+    Item<CSkinButton>(IDC_CLOSE)->setAccessibleName("Close");
+    Item<CSkinButton>(IDC_MINIMIZE)->setAccessibleName("Minimise");
+    Item<CFadeInPicture>(IDC_LOGO)->setAccessibleName("Preview");
+    GetDlgItem(IDC_SOURCE_LIST)->setAccessibleName("Videos to convert");
 }
 
 void CConverterDlg::ShowOutputFolder(const std::string& shown) {

@@ -1,7 +1,9 @@
 #include "converter/device_bar.h"
 
 #include "platform/ui/resources.h"
+#include "skin/skin_accessibility.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -18,6 +20,8 @@ CDeviceBar::CDeviceBar(QWidget* parent) : CWnd(parent) {
     }
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
+    SetAccessibleRole(this, QAccessible::PageTabList);
+    setAccessibleName("Devices");
 }
 
 void CDeviceBar::SetDevice(int device) {

@@ -7,6 +7,8 @@
 #include "converter/tool_folder.h"
 #include "platform/program_folder.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/window_system.h"
+#include "platform/version_notice.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -19,6 +21,7 @@ namespace {
 // `pellox FILE...` opens the window with the files added, as if chosen one after the other.
 int RunWindow(int argc, char** argv, const std::vector<std::string>& files) {
     QApplication app(argc, argv);
+    IdentifyToDesktop("org.dravik.Pellox");
     SetResourceProgram("pellox");
     const CRegistry registry = CRegistry::CurrentUser();
     LoadConverterSkin(registry);
@@ -52,7 +55,12 @@ int main(int argc, char** argv) {
     if (args.empty() || AreFiles(args))
         return RunWindow(argc, argv, args);
     if (args[0] == "--help" || args[0] == "-h") {
-        std::cout << ConvertUsage() << "Help page: " << HelpPagePath("pellox") << "\n";
+        std::cout << ConvertUsage() << "usage: pellox --version\n"
+                  << "Help page: " << HelpPagePath("pellox") << "\n";
+        return 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << VersionNotice("pellox");
         return 0;
     }
     if (!IsConvertCommand(args)) {

@@ -16,8 +16,8 @@ struct FilterGroup {
 
 const FilterGroup kFilterGroups[] = {
     {"Support Video Files",
-     {"rm", "rmvb", "avi", "mpg", "mpeg", "vob", "wmv", "wma", "asf", "mov", "qt", "flv", "3gp",
-      "mp4"}},
+     {"rm",  "rmvb", "avi", "mpg", "mpeg", "vob",  "wmv", "wma",  "asf", "mov", "qt", "flv",
+      "3gp", "3g2",  "mp4", "m4v", "mkv",  "webm", "ts",  "m2ts", "mts", "ogv", "dv"}},
     {"RealMedia Files", {"rm", "rmvb"}},
     {"AVI Files", {"avi"}},
     {"Mpeg files", {"mpg", "mpeg", "vob"}},
@@ -25,7 +25,9 @@ const FilterGroup kFilterGroups[] = {
     {"Quick Time Files", {"mov", "qt"}},
     {"Flash Video Files", {"flv"}},
     {"3GP Files", {"3gp"}},
-    {"MP4 Files", {"mp4"}},
+    {"MP4 Files", {"mp4", "m4v"}},
+    {"Matroska and WebM Files", {"mkv", "webm"}},
+    {"MPEG Transport Streams", {"ts", "m2ts", "mts"}},
 };
 
 // "*.[aA][vV][iI]": file dialogs that match patterns with case then still take "CLIP.AVI".
@@ -122,5 +124,6 @@ std::string SourceFileFilter() {
             patterns += (patterns.empty() ? "" : " ") + AnyCasePattern(extension);
         filter += (filter.empty() ? "" : ";;") + std::string(group.name) + " (" + patterns + ")";
     }
-    return filter;
+    // Anything else the converter may still read.
+    return filter + ";;All files (*)";
 }

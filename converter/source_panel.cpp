@@ -4,7 +4,9 @@
 #include "converter/device_bar.h"
 #include "converter/source_cells.h"
 #include "converter/video_view.h"
+#include "platform/conversion_end_text.h"
 #include "platform/shutdown_service.h"
+#include "platform/ui/desktop_notification.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/window_system.h"
 #include "platform/ui/worker_thread.h"
@@ -527,6 +529,12 @@ void CSourcePanel::FlushRedraws() {
             m_listCtrl->InvalidateCells(row, row, kProgressColumn);
         }
     m_dirtyRows.clear();
+}
+
+void CSourcePanel::QueueEnded(int converted, int failed, bool cancelled,
+                              const std::string& outputDir) {
+    NotifyWhenInactive(&m_dialog, Text(ConversionEndSummary(cancelled, failed)),
+                       Text(ConversionEndBody(converted, failed, outputDir)));
 }
 
 void CSourcePanel::ShowMessage(const std::string& text, const std::string& caption) {

@@ -91,6 +91,8 @@ public:
     bool ShutdownTicked() const override;
     void ShutdownComputer() override;
     void StopPreview() override;
+    void QueueEnded(int converted, int failed, bool cancelled,
+                    const std::string& outputDir) override;
     void ShowQueuePosition(int index, int number, int count) override;
 
 protected:

@@ -8,14 +8,13 @@
 #include <QPainter>
 #include <QScreen>
 
-CSplashWnd::CSplashWnd() : CWnd(nullptr), m_picture(LoadBitmap(kBitmap)) {
+CSplashWnd::CSplashWnd() : CWnd(nullptr) {
     setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    m_picture = ShapeWindow(*this, LoadBitmapImage(kBitmap));
     const QSize size = m_picture.size();
     setGeometry(QRect(screen.center() - QPoint(size.width() / 2, size.height() / 2), size));
-    if (!m_picture.isNull())
-        SetWindowRgn(RegionFromBitmap(m_picture.toImage(), kSeeThroughColour, 0));
 }
 
 void CSplashWnd::ShowNow() {

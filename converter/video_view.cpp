@@ -1,10 +1,15 @@
 #include "converter/video_view.h"
 
+#include "skin/skin_accessibility.h"
+
+#include <QAccessible>
 #include <QPainter>
 #include <cstring>
 
 CVideoView::CVideoView(QWidget* parent, int id) : CWnd(parent, id) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    SetAccessibleRole(this, QAccessible::Animation);
+    setAccessibleName("Preview");
 }
 
 void CVideoView::OnPicture(const uint8_t* pixels, int width, int height, int stride) {

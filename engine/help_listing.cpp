@@ -128,8 +128,10 @@ void show_help(const char*) {
 }
 
 void show_version(const char*) {
-    message("%s version %s\nlibavcodec   %d\nlibavformat  %d\n", kEngineName, kEngineVersion,
-            kCodecBuild, kFormatBuild);
+    message("%s version %s\nlibavcodec   %d\nlibavformat  %d\n"
+            "Licence: GPL-2.0-or-later (GNU General Public License, version 2 or any later "
+            "version).\nThere is NO WARRANTY, to the extent permitted by law.\n",
+            kEngineName, kEngineVersion, kCodecBuild, kFormatBuild);
     fail_exit();
 }
 

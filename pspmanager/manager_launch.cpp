@@ -2,6 +2,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/window_system.h"
 #include "pspmanager/psp_movie_manager_dlg.h"
 #include "skin/message_box.h"
 #include "skin/skin_table.h"
@@ -26,6 +27,7 @@ bool OpenPspMovieManager(QWidget* owner, const std::string& localFolder, bool co
 
 int RunPspMovieManagerProgram(int argc, char** argv, const std::string& localFolder) {
     QApplication app(argc, argv);
+    IdentifyToDesktop("org.dravik.Dravik");
     SetResourceProgram("dravik");
     LoadSkin();
     const std::string folder =

@@ -2,6 +2,7 @@
 
 #include "platform/ui/control_table.h"
 #include "platform/ui/resources.h"
+#include "platform/version_notice.h"
 #include "ripper/version_text.h"
 #include "skin/skin_button.h"
 #include "skin/skin_font.h"
@@ -16,7 +17,7 @@ constexpr QSize kSize(440, 280);
 
 const char* const kLibraries[] = {
     "FFmpeg libraries (libavcodec, libavformat, libavutil,",
-    "  libswscale, libswresample): LGPL 2.1 or later",
+    "  libswscale, libswresample): GPL 2 or later, as Debian builds them",
     "libdvdread: GPL 2 or later",
     "libjpeg-turbo: IJG licence and modified BSD licence",
     "Qt 6: LGPL 3",
@@ -44,7 +45,9 @@ CAboutDlg::CAboutDlg(QWidget* owner) : CDialog(owner) {
 
 QString CAboutDlg::AboutText() {
     QString text = "dravik: DVD-Video into PSP movies\n" +
-                   QString::fromStdString(VersionLabelText(std::nullopt)) + "\n\nBuilt on:\n";
+                   QString::fromStdString(VersionLabelText(std::nullopt)) + "\n" +
+                   QString("Copyright 2026 the dravik developers; licence %1\n\nBuilt on:\n")
+                       .arg(kProjectLicence);
     for (const char* line : kLibraries)
         text += QString(line) + "\n";
     return text.trimmed();

@@ -114,10 +114,13 @@ void CConversionQueue::runQueue() {
     m_cancelled = false;
     m_silent = false;
     m_failed = false;
+    m_rowsConverted = 0;
     convertTickedRows();
     m_converting = false;
     if (m_saveSettings)
         m_saveSettings();
+    if (m_queueEnded)
+        m_queueEnded();
     if (m_cancelled || m_failed)
         return;
     if (m_settings.shutdown)
@@ -148,6 +151,8 @@ bool CConversionQueue::convertOrStop(const CTreeGridRowInfo& row, int chapterPos
         return false;
     if (row.checked && !ConvertRow(row, chapterPosition))
         m_failed = true;
+    else if (row.checked && !m_cancelled)
+        ++m_rowsConverted;
     return !m_cancelled && !m_failed;
 }
 

@@ -33,6 +33,8 @@ public:
     // Called once the rows are done (converted, cancelled or failed), before any power-off:
     // keeps the grown video file number should the program not end normally.
     void SetSettingsSaver(std::function<void()> save) { m_saveSettings = std::move(save); }
+    // Called when a queue that converted has ended, before its closing message.
+    void SetQueueEndListener(std::function<void()> ended) { m_queueEnded = std::move(ended); }
     // Where free space is read; the volume's by default.
     void SetFreeSpaceReader(std::function<std::optional<uint64_t>(const std::string&)> reader) {
         m_freeBytes = std::move(reader);
@@ -69,6 +71,8 @@ public:
     bool WasCancelled() const { return m_cancelled; }
     // Whether the last start ended at a row that failed.
     bool RowFailed() const { return m_failed; }
+    // Rows the last queue converted.
+    int RowsConverted() const { return m_rowsConverted; }
     // Frames of the row being converted and the clock (ms) at its start.
     int64_t RowFrameTotal() const { return m_rowFrames; }
     int64_t RowStartMilliseconds() const { return m_rowStartMs; }
@@ -98,6 +102,7 @@ private:
     IShutdownService& m_shutdown;
     std::function<void()> m_stopPreview;
     std::function<void()> m_saveSettings;
+    std::function<void()> m_queueEnded;
     std::function<std::optional<uint64_t>(const std::string&)> m_freeBytes;
     std::function<bool(const std::string&)> m_playable;
     void (*m_progressCallback)(const struct EngineProgress*, void*) = nullptr;
@@ -107,6 +112,7 @@ private:
     bool m_cancelled = false;
     bool m_silent = false;
     bool m_failed = false;
+    int m_rowsConverted = 0;
     int64_t m_rowFrames = 0;
     int64_t m_rowStartMs = 0;
 };

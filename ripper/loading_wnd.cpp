@@ -2,11 +2,11 @@
 
 #include "platform/ui/control_table.h"
 #include "platform/ui/styles.h"
-#include "platform/ui/window_system.h"
 #include "skin/skin_font.h"
 #include "skin/skin_label.h"
 #include "skin/skinned_dialog_background.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace {
@@ -19,7 +19,11 @@ CLoadingWnd::CLoadingWnd(CWnd* owner) : CDialog(owner), m_owner(owner) {
     ControlTable::Create(
         this, {Control<CSkinLabel>(IDC_TEXT, kText, QRect(0, 24, kSize.width(), 20), SS_CENTER)});
     setFixedSize(kSize);
-    setWindowModality(Qt::WindowModal);
+    // The window only tells: it never takes the activation from the main window, so the
+    // window manager has nothing to hand back when it goes (the main window would be left
+    // without the keyboard otherwise).
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
 }
 
 void CLoadingWnd::ShowOver() {
@@ -28,7 +32,8 @@ void CLoadingWnd::ShowOver() {
     show();
     raise();
     repaint();
-    PumpMessages();
+    // Drawn now; what the user does meanwhile waits until the disc has been read.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CLoadingWnd::paintEvent(QPaintEvent*) {

@@ -4,6 +4,7 @@
 #include "disc/dvd_source.h"
 #include "engine/engine.h"
 #include "platform/program_folder.h"
+#include "platform/version_notice.h"
 #include "pspmanager/manager_launch.h"
 #include "ripper/rip_command.h"
 #include "ripper/ripper_app.h"
@@ -17,7 +18,12 @@ int main(int argc, char** argv) {
     if (!arguments.empty() && (arguments[0] == "--help" || arguments[0] == "-h")) {
         std::cout << "usage: dravik [DISC]  (the main window)\n"
                   << RipUsage() << "usage: dravik --manager [FOLDER]  (the PSP movie manager)\n"
+                  << "usage: dravik --version\n"
                   << "Help page: " << HelpPagePath("dravik") << "\n";
+        return 0;
+    }
+    if (!arguments.empty() && arguments[0] == "--version") {
+        std::cout << VersionNotice("dravik");
         return 0;
     }
     if (!arguments.empty() && arguments[0] == "--manager")

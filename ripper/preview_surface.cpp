@@ -1,10 +1,15 @@
 #include "ripper/preview_surface.h"
 
+#include "skin/skin_accessibility.h"
+
+#include <QAccessible>
 #include <QPainter>
 #include <cstring>
 
 CPreviewSurface::CPreviewSurface(QWidget* parent) : CWnd(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    SetAccessibleRole(this, QAccessible::Animation);
+    setAccessibleName("Preview");
 }
 
 void CPreviewSurface::SetPicture(const uint8_t* pixels, int width, int height) {

@@ -40,10 +40,7 @@ CProgressWnd::CProgressWnd(CWnd* owner, IRipperPrompts& prompts)
     ControlTable::Create(this, ProgressControls());
     SetDragMode(DragMode::Anywhere);
     setFixedSize(kSize);
-    const QImage background = LoadBitmapImage(kBackgroundBitmap);
-    m_background = QPixmap::fromImage(background);
-    if (!background.isNull())
-        SetWindowRgn(RegionFromBitmap(background, kSeeThroughColour, 0));
+    m_background = ShapeWindow(*this, LoadBitmapImage(kBackgroundBitmap));
     SkinButtons();
     m_bar = new CSkinProgressBar(GetDlgItem(IDC_PROGRESS_AREA), 100, kBarBitmap);
 }

@@ -1,11 +1,13 @@
 #include "ripper/ripper_dlg.h"
 
+#include "platform/conversion_end_text.h"
 #include "platform/list_keys.h"
 #include "platform/placeholder.h"
 #include "platform/program_folder.h"
 #include "platform/registry.h"
 #include "platform/shutdown_service.h"
 #include "platform/ui/control_table.h"
+#include "platform/ui/desktop_notification.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
@@ -208,6 +210,12 @@ CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
     // is listed already, a cancelled browser or a refused start leave it playing.
     m_catalogue.SetPreviewStopper([this] { m_preview->Player().Stop(); });
     m_queue.SetPreviewStopper([this] { m_preview->Player().Stop(); });
+    m_queue.SetQueueEndListener([this] {
+        NotifyWhenInactive(this,
+                           Text(ConversionEndSummary(m_queue.WasCancelled(), m_queue.RowFailed())),
+                           Text(ConversionEndBody(m_queue.RowsConverted(), m_queue.RowFailed(),
+                                                  m_settings.outputFolder)));
+    });
     m_queue.SetSettingsSaver([this] {
         if (m_prepared)
             m_settings.SaveSettings(m_optionFile);
@@ -348,22 +356,26 @@ void CRipperDlg::OnSettingsCombo(SettingsCombo combo) {
         return;
     for (SettingsCombo moved : ChooseSettingsEntry(m_settings, combo, entry))
         ShowCombo(moved);
+    SettingsChanged();
 }
 
 void CRipperDlg::OnChooseFolder() {
     if (m_queue.IsRunning())
         return;
-    const QString chosen = FileChooser().BrowseForFolder(this, "Select output folder", {});
+    const QString chosen =
+        FileChooser().BrowseForFolder(this, "Select output folder", Text(m_settings.outputFolder));
     if (chosen.isEmpty())
         return;
     m_settings.ChooseOutputFolder(chosen.toStdString());
     Item<CSkinPathBox>(IDC_FOLDER)->SetText(Text(m_settings.outputFolder));
+    SettingsChanged();
 }
 
 void CRipperDlg::OnFileNumberChanged() {
     if (m_queue.IsRunning())
         return;
     m_settings.TypeVideoFileNumber(GetDlgItem(IDC_FILE_NUMBER)->GetWindowText().toStdString());
+    SettingsChanged();
 }
 
 void CRipperDlg::ShowFileNumber() {
@@ -383,6 +395,15 @@ bool CRipperDlg::eventFilter(QObject* watched, QEvent* event) {
 
 void CRipperDlg::OnShutdownTicked() {
     m_settings.shutdown = Item<CSkinButton>(IDC_SHUTDOWN)->GetCheck() ? 1 : 0;
+    SettingsChanged();
+}
+
+// The settings are written (atomically) as soon as they change, so that no way of ending the
+// program, a kill or a session end included, loses them. A write that fails here is said when
+// the window closes and writes them again.
+void CRipperDlg::SettingsChanged() {
+    if (m_prepared)
+        m_settings.SaveSettings(m_optionFile);
 }
 
 void CRipperDlg::SkinButtons() {
@@ -396,6 +417,11 @@ void CRipperDlg::SkinButtons() {
         if (art.tooltip)
             button->SetTooltipText(art.tooltip);
     }
+    // Names for screen readers where no tooltip or label names the control.
+    Item<CSkinButton>(IDC_CLOSE)->setAccessibleName("Close");
+    Item<CSkinButton>(IDC_MINIMIZE)->setAccessibleName("Minimise");
+    Item<CFadeInPicture>(IDC_IDLE_PICTURE)->setAccessibleName("Preview");
+    Item<CTitleCheckList>(IDC_TITLES)->setAccessibleName("Titles and chapters");
 }
 
 void CRipperDlg::PrepareTrackBar() {
@@ -417,12 +443,10 @@ void CRipperDlg::ShowVersion() {
 // the background it stays rectangular.
 void CRipperDlg::ShapeFromBackground() {
     const QImage background = LoadBitmapImage(kBackgroundBitmap);
-    m_background = QPixmap::fromImage(background);
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     setGeometry(screen.left(), screen.top(), kSize.width(), kSize.height());
     setFixedSize(kSize);
-    if (!background.isNull())
-        SetWindowRgn(RegionFromBitmap(background, kSeeThroughColour, 0));
+    m_background = ShapeWindow(*this, background);
 }
 
 void CRipperDlg::paintEvent(QPaintEvent*) {

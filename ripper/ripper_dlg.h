@@ -182,6 +182,7 @@ private:
     void OnAspectChosen() { OnSettingsCombo(SettingsCombo::Aspect); }
     void OnAudioBitrateChosen() { OnSettingsCombo(SettingsCombo::AudioBitrate); }
     void OnShutdownTicked();
+    void SettingsChanged();
     void OnChooseFolder();
 
     // The parts the program uses when the caller gave none.

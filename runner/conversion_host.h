@@ -35,4 +35,8 @@ public:
     // The item at `index` starts, the `number`-th of `count` ticked; index -1 when the queue
     // has ended.
     virtual void ShowQueuePosition(int /*index*/, int /*number*/, int /*count*/) {}
+    // The queue has ended: how many items were converted and failed, and where the outputs
+    // are. Called before the closing message.
+    virtual void QueueEnded(int /*converted*/, int /*failed*/, bool /*cancelled*/,
+                            const std::string& /*outputDir*/) {}
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ui/control_messages.h"
 #include "platform/ui/virtual_keys.h"
+#include "skin/focus_mark.h"
 
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -194,6 +195,7 @@ void CBitmapSlider::paintEvent(QPaintEvent*) {
     const int split = ThumbRect().right() + 1;
     m_beforeThumb.DrawPart(painter, {0, 0}, {0, 0}, QSize(split, height()));
     m_afterThumb.DrawPart(painter, {split, 0}, {split, 0}, QSize(width() - split, height()));
+    DrawFocusMarkIfFocused(painter, this);
 }
 
 void CBitmapSlider::Scroll(int code) {

@@ -50,6 +50,8 @@ public:
     // (2 ticked, 1 not, 0 without a check box).
     QString GetItemText(int row, int column);
     int GetItemStateImage(int row);
+    QString CellText(int row, int column) override { return GetItemText(row, column); }
+    int RowCheckState(int row) override { return GetItemStateImage(row) - 1; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/resources.h"
 #include "platform/ui/virtual_keys.h"
+#include "skin/focus_mark.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -107,6 +108,7 @@ void CRangeSlider::paintEvent(QPaintEvent*) {
     const QRect selection = SelectionRect();
     if (selection.width() > 0)
         painter.drawPixmap(selection, m_selection);
+    DrawFocusMarkIfFocused(painter, this);
 }
 
 void CRangeSlider::mousePressEvent(QMouseEvent* event) {

@@ -1,5 +1,9 @@
 #include "skin/region_from_bitmap.h"
 
+#include "platform/ui/resources.h"
+#include "platform/ui/transparent_colour.h"
+#include "platform/ui/wnd.h"
+
 #include <QVector>
 
 namespace {
@@ -38,4 +42,12 @@ QRegion RegionFromBitmap(const QImage& bitmap, QColor transparent, int tolerance
     QRegion region;
     region.setRects(runs.constData(), static_cast<int>(runs.size()));
     return region;
+}
+
+QPixmap ShapeWindow(CWnd& window, const QImage& bitmap) {
+    if (bitmap.isNull())
+        return {};
+    window.setAttribute(Qt::WA_TranslucentBackground);
+    window.SetWindowRgn(RegionFromBitmap(bitmap, kSeeThroughColour, 0));
+    return QPixmap::fromImage(WithColourTransparent(bitmap, kSeeThroughColour));
 }

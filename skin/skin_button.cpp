@@ -3,6 +3,7 @@
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
 #include "platform/ui/system_colors.h"
+#include "skin/focus_mark.h"
 #include "skin/skin_font.h"
 #include "skin/sunken_frame.h"
 
@@ -145,6 +146,10 @@ LRESULT CSkinButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CANCELMODE:
         SetHot(false);
         return 0;
+    case BM_CLICK:
+        if (isEnabled())
+            OnClicked();
+        return 0;
     default:
         return CWnd::DefWindowProc(message, wParam, lParam);
     }
@@ -268,6 +273,7 @@ void CSkinButton::paintEvent(QPaintEvent*) {
     DrawBorder(painter, rect, pressed);
     const QRect textArea = DrawImage(painter, pressed, m_hot || pressed);
     DrawCaption(painter, textArea, pressed);
+    DrawFocusMarkIfFocused(painter, this);
     if (!m_flat && focused) {
         QPen pen(GetSysColor(SysColor::ButtonText), 1, Qt::DotLine);
         painter.setPen(pen);

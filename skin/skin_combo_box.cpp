@@ -4,6 +4,7 @@
 #include "platform/ui/virtual_keys.h"
 #include "skin/drop_down_layout.h"
 #include "skin/drop_down_scroll_bar.h"
+#include "skin/focus_mark.h"
 #include "skin/skin_combo_drop_down.h"
 #include "skin/skin_font.h"
 #include "skin/skin_table.h"
@@ -141,6 +142,7 @@ void CSkinComboBox::paintEvent(QPaintEvent*) {
     painter.drawPixmap(QRect(0, 0, width(), m_face.isNull() ? kFaceHeight : m_face.height()),
                        m_face);
     painter.drawPixmap(width() - m_arrow.width() - 1, 1, m_arrow);
+    DrawFocusMarkIfFocused(painter, this);
     if (!ValidIndex(m_selection))
         return;
     painter.setClipRect(QRect(0, 0, width() - 18, kFaceHeight));

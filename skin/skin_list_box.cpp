@@ -2,6 +2,7 @@
 
 #include "platform/ui/control_messages.h"
 #include "skin/drop_down_scroll_bar.h"
+#include "skin/focus_mark.h"
 #include "skin/skin_table.h"
 #include "skin/sunken_frame.h"
 
@@ -146,6 +147,7 @@ void CSkinListBox::paintEvent(QPaintEvent*) {
     }
     painter.setClipping(false);
     DrawFrame(painter, rect(), Skin().darkBorder.darker(160), Skin().lightBorder);
+    DrawFocusMarkIfFocused(painter, this);
 }
 
 void CSkinListBox::resizeEvent(QResizeEvent*) {

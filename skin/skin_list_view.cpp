@@ -1,5 +1,6 @@
 #include "skin/skin_list_view.h"
 
+#include "skin/focus_mark.h"
 #include "skin/list_scroll_bar.h"
 #include "skin/skin_header.h"
 
@@ -213,7 +214,9 @@ void CSkinListView::paintEvent(QPaintEvent* event) {
                 DrawRow(painter, row, rowRect);
         }
     }
-    QPainter(this).drawPixmap(event->rect(), picture, event->rect());
+    QPainter painter(this);
+    painter.drawPixmap(event->rect(), picture, event->rect());
+    DrawFocusMarkIfFocused(painter, this);
     UpdateBars();
 }
 

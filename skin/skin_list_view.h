@@ -34,6 +34,10 @@ public:
     int GetTotalColumnWidth() const;
 
     virtual int GetItemCount() const = 0;
+    // What the platform's accessibility interface reads of a cell: its text, and whether its
+    // row is ticked (1), not ticked (0) or has no check box (-1).
+    virtual QString CellText(int row, int column) = 0;
+    virtual int RowCheckState(int row) = 0;
     int GetSelectedRow() const { return m_selected; }
     virtual void SetSelectedRow(int row);
     int GetTopIndex() const { return m_top; }

@@ -21,6 +21,8 @@ public:
     // Clamps and stores the position; returns the previous one.
     int SetPos(int position, bool redraw);
     int GetPos() const { return m_pos; }
+    int GetRangeMin() const { return m_min; }
+    int GetRangeMax() const { return m_max; }
     int PieceWidth() const { return m_pieces.GetImageSize().width(); }
     // The pieces as the last painting placed them, in the bar's client coordinates.
     const ProgressPieces& LastPainted() const { return m_painted; }

@@ -2,6 +2,7 @@
 
 #include "platform/ui/resources.h"
 #include "platform/ui/window_system.h"
+#include "skin/skin_accessibility.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ void LoadSkin(const SkinPieceSource& source) {
     for (const Piece& piece : kPieces)
         skin.*piece.slot = source ? source(piece.name, piece.builtin) : LoadBitmap(piece.builtin);
     Storage() = std::move(skin);
+    InstallSkinAccessibility();
 }
 
 const SkinTable& Skin() {

@@ -37,6 +37,7 @@ struct SkinTable {
     QColor scrollBack{74, 82, 107};
     QColor comboText{0, 0, 0};
     QColor comboHotText{0, 0, 0};
+    QColor focusMark{49, 66, 97}; // the dotted outline of the control with the focus
 
     int arrowSize = 16;
     int thumbLength = 75;
@@ -47,6 +48,7 @@ struct SkinTable {
 // the built-in bitmap. The converter's skin file answers from its own images.
 using SkinPieceSource = std::function<QPixmap(const char* piece, int builtinBitmap)>;
 
-// Fills the skin table; without a source every piece is the program's built-in bitmap.
+// Fills the skin table; without a source every piece is the program's built-in bitmap. The
+// skinned controls describe themselves to the accessibility interface from then on.
 void LoadSkin(const SkinPieceSource& source = {});
 const SkinTable& Skin();

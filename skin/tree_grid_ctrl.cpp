@@ -483,3 +483,14 @@ void CTreeGridCtrl::keyPressEvent(QKeyEvent* event) {
         CSkinListView::keyPressEvent(event);
     }
 }
+
+QString CTreeGridCtrl::CellText(int row, int column) {
+    const CTreeGridNode* node = GetNodeOfRow(row);
+    return node && node->info ? QString::fromStdString(node->info->CellText(column)) : QString();
+}
+
+// Every row of the tree grid draws a check box.
+int CTreeGridCtrl::RowCheckState(int row) {
+    const CTreeGridNode* node = GetNodeOfRow(row);
+    return node && node->info ? (node->info->checked ? 1 : 0) : -1;
+}

@@ -40,6 +40,8 @@ public:
     CTreeGridNode* GetNodeOfRow(int row) const { return m_model.NodeAt(row); }
     CTreeGridNode* GetSelectedNode() const { return m_model.NodeAt(GetSelectedRow()); }
     int GetItemCount() const override { return m_model.RowCount(); }
+    QString CellText(int row, int column) override;
+    int RowCheckState(int row) override;
 
     int GetFocusedColumn() const { return m_focusedColumn; }
     void SetImageList(const CImageList& images);

@@ -28,6 +28,7 @@ ControlEntry Control(int id, const QString& text, QRect rect, unsigned style = 0
 class ControlTable {
 public:
     // Creates each control as a child of `parent`, sets its id, text, style and rectangle,
-    // then lets it attach (PreSubclassWindow).
+    // then lets it attach (PreSubclassWindow). The Tab order of the parent's controls then
+    // follows their places.
     static void Create(CWnd* parent, const std::vector<ControlEntry>& controls);
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/image_list.h"
 
+#include "platform/ui/transparent_colour.h"
+
 #include <QPainter>
 
 void CImageList::Create(int width, int height) {
@@ -9,15 +11,7 @@ void CImageList::Create(int width, int height) {
 }
 
 int CImageList::Add(const QImage& picture, QColor maskColour) {
-    QImage masked = picture.convertToFormat(QImage::Format_ARGB32);
-    const QRgb mask = maskColour.rgb() & 0xFFFFFFu;
-    for (int y = 0; y < masked.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(masked.scanLine(y));
-        for (int x = 0; x < masked.width(); ++x)
-            if ((line[x] & 0xFFFFFFu) == mask)
-                line[x] = 0;
-    }
-    return Append(masked);
+    return Append(WithColourTransparent(picture, maskColour));
 }
 
 int CImageList::Add(const QImage& picture) {

@@ -32,6 +32,7 @@ constexpr UINT WM_CAPTURECHANGED = 0x0215; // the window lost the mouse capture
 constexpr UINT BM_GETCHECK = 0x00F0;
 constexpr UINT BM_SETCHECK = 0x00F1;
 constexpr UINT BM_SETSTYLE = 0x00F4;
+constexpr UINT BM_CLICK = 0x00F5; // a click, as the user's
 constexpr UINT WM_USER = 0x0400;
 
 // Dialog results and the standard button ids.

@@ -20,6 +20,12 @@ void SetLayeredWindowsSupported(bool supported) {
     g_forcedLayered = supported;
 }
 
+void IdentifyToDesktop(const char* desktopId) {
+    QGuiApplication::setDesktopFileName(desktopId);
+    // X11 takes the window class from the application name.
+    QCoreApplication::setApplicationName(desktopId);
+}
+
 void PumpMessages() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }

@@ -1,6 +1,8 @@
 #include "platform/ui/wnd.h"
 
 #include "platform/ui/control_table.h"
+#include "platform/ui/keyboard_cues.h"
+#include "platform/ui/tab_order.h"
 #include "platform/ui/virtual_keys.h"
 #include "platform/ui/window_system.h"
 
@@ -50,6 +52,8 @@ QPointer<CWnd> g_capture;
 CWnd::CWnd(QWidget* parent, int id) : QWidget(parent), m_id(id) {}
 
 CWnd::~CWnd() {
+    if (isWindow() && isVisible())
+        HandActivationBack();
     if (g_mainWnd == this)
         g_mainWnd = nullptr;
     if (g_capture == this)
@@ -149,10 +153,14 @@ bool CWnd::event(QEvent* event) {
     }
     if (event->type() == QEvent::Hide && g_capture == this)
         ReleaseCapture();
+    if (event->type() == QEvent::Hide && isWindow() && !event->spontaneous())
+        HandActivationBack();
     if (event->type() == QEvent::WindowDeactivate && g_capture && window()->isAncestorOf(g_capture))
         ReleaseCapture();
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease)) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
+        if (event->type() == QEvent::KeyPress)
+            ShowKeyboardCues(this);
         if (!(OfferedKey::Of(keyEvent) == g_offeredKey)) {
             g_offeredKey = OfferedKey::Of(keyEvent);
             if (WalkPreTranslateTree(keyEvent)) {
@@ -181,6 +189,8 @@ bool CWnd::WalkPreTranslateTree(QKeyEvent* event) {
 
 void CWnd::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason)
+        ShowKeyboardCues(this);
     CWnd* previous = m_focusPredecessor.data();
     m_focusPredecessor = nullptr;
     WindowProc(WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
@@ -193,6 +203,21 @@ void CWnd::focusOutEvent(QFocusEvent* event) {
     if (auto* wnd = dynamic_cast<CWnd*>(next))
         wnd->m_focusPredecessor = this;
     WindowProc(WM_KILLFOCUS, reinterpret_cast<WPARAM>(dynamic_cast<CWnd*>(next)), 0);
+}
+
+// Window managers differ in what they activate when a window goes: some nothing at all, and
+// then the keys go nowhere until the user clicks. The owner (or the main window) is asked for
+// the activation again, unless another window of ours has it by now.
+void CWnd::HandActivationBack() {
+    QWidget* under = parentWidget() ? parentWidget()->window() : nullptr;
+    if (!under || !under->isVisible())
+        under = g_mainWnd;
+    if (!under || under == this || !under->isVisible() || under->isMinimized())
+        return;
+    QWidget* active = QApplication::activeWindow();
+    if (active && active != this && active != under && !isAncestorOf(active))
+        return;
+    under->activateWindow();
 }
 
 void CWnd::SetTimer(UINT_PTR id, int milliseconds) {
@@ -352,4 +377,5 @@ void ControlTable::Create(CWnd* parent, const std::vector<ControlEntry>& control
         control->PreSubclassWindow();
         control->setVisible(entry.visible);
     }
+    OrderTabsByLayout(parent);
 }

@@ -107,6 +107,8 @@ protected:
 
 private:
     bool InDragArea(QPoint point) const;
+    // A top-level window that goes away gives the activation to the window under it.
+    void HandActivationBack();
     // Offers a key event to this window and its ancestors; true when one of them took it.
     bool WalkPreTranslateTree(QKeyEvent* event);
 

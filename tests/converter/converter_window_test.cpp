@@ -18,12 +18,15 @@
 #include "skin/skin_label.h"
 #include "skin/skin_list_box.h"
 #include "skin/skin_table.h"
+#include "tests/support/accessible_tree.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QKeyEvent>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -411,6 +414,25 @@ TEST_F(ConverterSkinTest, ASkinOrPictureThatIsNoFileStartsBuiltInWithAMessage) {
         EXPECT_EQ(registry.DefaultValue(kSkinIniKey), "");
         EXPECT_TRUE(Same(Skin().background, LoadBitmap(176)));
     }
+}
+
+} // namespace
+
+namespace {
+
+// What a screen reader reads of the window: every control has a role and a name; the source
+// list is a table under its column titles.
+TEST_F(ConverterWindowTest, EveryControlHasARoleAndANameForScreenReaders) {
+    auto dialog = Open();
+    dialog->show();
+    EXPECT_THAT(testsupport::UnnamedOrRoleless(dialog.get()), testing::IsEmpty());
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(dialog->GetDlgItem(1011));
+    EXPECT_EQ(list->role(), QAccessible::Table);
+    ASSERT_NE(list->tableInterface(), nullptr);
+    EXPECT_GT(list->tableInterface()->columnCount(), 0);
+    QAccessibleInterface* add = QAccessible::queryAccessibleInterface(dialog->GetDlgItem(1012));
+    EXPECT_EQ(add->role(), QAccessible::Button);
+    EXPECT_EQ(add->text(QAccessible::Name), "Add a video to converting task");
 }
 
 } // namespace

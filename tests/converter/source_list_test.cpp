@@ -217,7 +217,7 @@ TEST(SourceFileFilter, TakesEveryConvertedFormatWhateverTheCaseOfItsName) {
     const std::string filter = SourceFileFilter();
     EXPECT_TRUE(filter.starts_with("Support Video Files ("));
     for (std::string extension : {"rm", "rmvb", "avi", "mpg", "mpeg", "vob", "wmv", "wma", "asf",
-                                  "mov", "qt", "flv", "3gp", "mp4"}) {
+                                  "mov", "qt", "flv", "3gp", "mp4", "mkv", "webm"}) {
         std::string upper = extension;
         for (char& c : upper)
             c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -228,6 +228,7 @@ TEST(SourceFileFilter, TakesEveryConvertedFormatWhateverTheCaseOfItsName) {
     EXPECT_FALSE(FirstGroupTakes(filter, "notes.txt"));
     EXPECT_FALSE(FirstGroupTakes(filter, "clip.avi.part"));
     EXPECT_NE(filter.find(";;Flash Video Files ("), std::string::npos);
+    EXPECT_TRUE(filter.ends_with(";;All files (*)"));
 }
 
 } // namespace

@@ -6,16 +6,21 @@
 #include "platform/ui/virtual_keys.h"
 #include "ripper/ripper_dlg.h"
 #include "ripper/version_text.h"
+#include "skin/color_edit.h"
 #include "skin/skin_button.h"
 #include "skin/skin_combo_box.h"
 #include "skin/skin_path_box.h"
 #include "skin/skin_table.h"
+#include "tests/support/accessible_tree.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -207,9 +212,15 @@ TEST_F(RipperWindowTest, SettingsCombosFollowThePresetAndAreSavedWhenTheWindowGo
     fresh->Item<CSkinComboBox>(1026)->ChooseEntry(0);
     QCoreApplication::processEvents();
     EXPECT_EQ(fresh->Settings().aspectIndex, 0);
-    fresh.reset();
+    QLineEdit* number = fresh->Item<CColorEdit>(1107)->Editor();
+    number->selectAll();
+    QTest::keyClicks(number, "20500");
 
+    // On disk at once, while the window still stands: a kill loses nothing.
     RipSettings saved;
+    saved.LoadSettings(option);
+    EXPECT_EQ(saved.videoFileNumber, 20500);
+    fresh.reset();
     saved.LoadSettings(option);
     EXPECT_EQ(saved.presetIndex, 0);
     EXPECT_EQ(saved.sizeIndex, 2);
@@ -234,6 +245,57 @@ TEST_F(RipperWindowTest, FolderButtonTakesTheChosenFolderAndKeepsItOnCancel) {
     EXPECT_EQ(window->Settings().outputFolder, "/media/movies/");
     EXPECT_EQ(window->Item<CSkinPathBox>(1039)->GetText(), "/media/movies/");
     SetFileChooser(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+QAccessibleInterface* Accessible(CRipperDlg& window, int id) {
+    return QAccessible::queryAccessibleInterface(window.GetDlgItem(id));
+}
+
+// What a screen reader reads of the window: every control has a role and a name, from its
+// text, its tooltip or the label beside it; states and values are the controls' own.
+TEST_F(RipperWindowTest, EveryControlHasARoleAndANameForScreenReaders) {
+    window->show();
+    EXPECT_THAT(testsupport::UnnamedOrRoleless(window.get()), testing::IsEmpty());
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(window.get())->text(QAccessible::Name),
+              "Quarnel");
+
+    QAccessibleInterface* open = Accessible(*window, 1003);
+    EXPECT_EQ(open->role(), QAccessible::Button);
+    EXPECT_EQ(open->text(QAccessible::Name), "Open dvd movie directory");
+
+    QAccessibleInterface* shutdown = Accessible(*window, 1038);
+    EXPECT_EQ(shutdown->role(), QAccessible::CheckBox);
+    EXPECT_EQ(shutdown->text(QAccessible::Name), "Shutdown computer when all tasks finished");
+    EXPECT_TRUE(shutdown->state().checkable);
+    const bool ticked = shutdown->state().checked;
+    shutdown->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_NE(shutdown->state().checked, ticked);
+    EXPECT_EQ(window->Settings().shutdown != 0, !ticked);
+
+    QAccessibleInterface* size = Accessible(*window, 1020);
+    EXPECT_EQ(size->role(), QAccessible::ComboBox);
+    EXPECT_EQ(size->text(QAccessible::Name), "Video Size:");
+    EXPECT_EQ(size->text(QAccessible::Value), window->Item<CSkinComboBox>(1020)->GetLBText(
+                                                  window->Item<CSkinComboBox>(1020)->GetCurSel()));
+
+    QAccessibleInterface* range = Accessible(*window, 1001);
+    EXPECT_EQ(range->role(), QAccessible::Slider);
+    ASSERT_NE(range->valueInterface(), nullptr);
+    EXPECT_LE(range->valueInterface()->minimumValue().toDouble(),
+              range->valueInterface()->currentValue().toDouble());
+
+    QAccessibleInterface* list = Accessible(*window, 1002);
+    EXPECT_EQ(list->role(), QAccessible::Table);
+    ASSERT_NE(list->tableInterface(), nullptr);
+    EXPECT_EQ(list->tableInterface()->columnDescription(0), "Episode");
+
+    auto* number = window->Item<CColorEdit>(1107)->Editor();
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(number)->text(QAccessible::Name),
+              "File Number:");
 }
 
 } // namespace

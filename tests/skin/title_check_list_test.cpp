@@ -6,6 +6,7 @@
 #include "skin/title_check_list.h"
 #include "tests/skin/skin_test_support.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -218,6 +219,33 @@ TEST_F(TitleCheckListTest, ALongNameEndsInDotsAndAColumnNarrowerThanTheDotsDraws
                 rightmostInk = x;
     EXPECT_GT(rightmostInk, label.left() + label.width() - 25);
     EXPECT_LT(rightmostInk, label.left() + label.width() - 2);
+}
+
+} // namespace
+
+namespace {
+
+// A screen reader reads the list as a table of its visible rows: cell texts, the tick of each
+// row and the selection; opening a title adds its chapters' rows.
+TEST_F(TitleCheckListTest, ScreenReadersSeeATableOfTheRowsCellsAndTicks) {
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    ASSERT_EQ(table->role(), QAccessible::Table);
+    QAccessibleTableInterface* cells = table->tableInterface();
+    ASSERT_NE(cells, nullptr);
+    EXPECT_EQ(cells->rowCount(), 2);
+    EXPECT_EQ(cells->columnCount(), list->GetColumnCount());
+    titles[1]->info->checked = true;
+    list->SetSelectedRow(1);
+    EXPECT_EQ(cells->cellAt(1, 0)->text(QAccessible::Name), "Title 2");
+    EXPECT_EQ(cells->cellAt(1, 2)->text(QAccessible::Name), "English");
+    EXPECT_TRUE(cells->cellAt(1, 0)->state().checked);
+    EXPECT_FALSE(cells->cellAt(0, 0)->state().checked);
+    EXPECT_TRUE(cells->isRowSelected(1));
+
+    list->Expand(titles[0]);
+    EXPECT_EQ(cells->rowCount(), 5);
+    EXPECT_EQ(cells->cellAt(1, 0)->text(QAccessible::Name), "Chapter 1");
+    EXPECT_EQ(table->childCount(), 5 * list->GetColumnCount());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // pmp-mux: joins a video stream and an audio stream into a PMP movie file.
 
+#include "platform/version_notice.h"
 #include "tools/pmp-mux/pmp_muxer.h"
 
 #include <cstdio>
@@ -13,6 +14,7 @@ namespace {
 
 const char* const kUsage =
     "usage: pmp-mux VIDEO AUDIO OUTPUT.pmp\n"
+    "       pmp-mux --version\n"
     "Joins the first video stream of VIDEO (MPEG-4 Part 2 or H.264) and the first audio\n"
     "stream of AUDIO (MP3 or AAC, mono or stereo) into the PMP file OUTPUT.pmp, without\n"
     "coding them again. VIDEO and AUDIO may name the same file.\n";
@@ -22,6 +24,10 @@ const char* const kUsage =
 int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::fputs(VersionNotice("pmp-mux").c_str(), stdout);
         return 0;
     }
     if (argc != 4) {
