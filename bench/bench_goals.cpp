@@ -35,7 +35,8 @@ bool Goals::Record(const std::string& name, double value, double goal, const cha
     const bool reached = atMost ? value <= goal : value >= goal;
     const double limit = m_holdGoals ? goal : atMost ? goal * kGrossFactor : goal / kGrossFactor;
     const bool within = atMost ? value <= limit : value >= limit;
-    std::printf("figure: %s %.3f %s goal %s %.3f %s\n", name.c_str(), value, unit,
+    // A figure without a unit prints "-", so that every line has the same fields.
+    std::printf("figure: %s %.3f %s goal %s %.3f %s\n", name.c_str(), value, *unit ? unit : "-",
                 atMost ? "<=" : ">=", goal, reached ? "ok" : "missed");
     if (!within) {
         std::printf("failed: %s %.3f %s is past the limit %.3f%s\n", name.c_str(), value, unit,
