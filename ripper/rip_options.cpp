@@ -1,8 +1,12 @@
 #include "ripper/rip_options.h"
 
+extern "C" {
+#include <libavutil/avutil.h>
+#include <libavutil/parseutils.h>
+}
+
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -27,22 +31,6 @@ std::optional<int> parsePreset(std::string text) {
             return p;
     }
     return std::nullopt;
-}
-
-// A plain decimal number of seconds: digits, at most one point, no sign or exponent.
-std::optional<double> parseSeconds(const std::string& text) {
-    bool digit = false;
-    int points = 0;
-    for (char c : text) {
-        digit = digit || std::isdigit(static_cast<unsigned char>(c));
-        if (c == '.')
-            ++points;
-        else if (!std::isdigit(static_cast<unsigned char>(c)))
-            return std::nullopt;
-    }
-    if (!digit || points > 1)
-        return std::nullopt;
-    return std::strtod(text.c_str(), nullptr);
 }
 
 // "START-END", each a time; END after START.
@@ -131,29 +119,13 @@ bool checkRequest(const RipRequest& request, std::string* error) {
 
 } // namespace
 
+// The library's duration reader: seconds ("75", "2.5") or [h:]mm:ss[.fraction], minutes and
+// seconds below 60; a negative time is not a place in a title.
 std::optional<double> ParseTimeText(const std::string& text) {
-    if (text.find(':') == std::string::npos)
-        return parseSeconds(text);
-    // h:mm:ss or mm:ss: whole minutes and hours, minutes and seconds below 60.
-    std::vector<std::string> fields;
-    size_t from = 0;
-    for (size_t colon; (colon = text.find(':', from)) != std::string::npos; from = colon + 1)
-        fields.push_back(text.substr(from, colon - from));
-    fields.push_back(text.substr(from));
-    if (fields.size() > 3)
+    int64_t microseconds = 0;
+    if (text.empty() || av_parse_time(&microseconds, text.c_str(), 1) < 0 || microseconds < 0)
         return std::nullopt;
-    std::optional<double> seconds = parseSeconds(fields.back());
-    if (!seconds || *seconds >= 60)
-        return std::nullopt;
-    double total = *seconds;
-    double unit = 60;
-    for (size_t i = fields.size() - 1; i-- > 0; unit *= 60) {
-        int whole = 0;
-        if (!parseNumber(fields[i], &whole) || (i > 0 && whole >= 60))
-            return std::nullopt;
-        total += whole * unit;
-    }
-    return total;
+    return static_cast<double>(microseconds) / AV_TIME_BASE;
 }
 
 const char* RipUsage() {
