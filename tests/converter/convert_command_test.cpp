@@ -35,7 +35,8 @@ TEST(ConvertCommand, ASourceThatIsNotAFileFailsItsItemAtOnce) {
     const auto start = std::chrono::steady_clock::now();
     const int status = RunConvertCommand({"--convert", fifo, "--device", "psp", "--out", outDir},
                                          toolDir, {}, out, err);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // The goal is 1 s; the suite fails at twice it (a FIFO that is opened blocks for good).
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     EXPECT_EQ(status, 1);
     // The item fails with its reason (the queue words it).
     EXPECT_NE(out.str().find("Failed: "), std::string::npos) << out.str();

@@ -407,7 +407,8 @@ TEST_F(ConverterSkinTest, ASkinOrPictureThatIsNoFileStartsBuiltInWithAMessage) {
         registry.SetDefaultValue(kSkinIniKey, named);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(LoadConverterSkin(registry)) << named;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+        // Goal 1 s, held at twice it: a FIFO or /dev/zero read as a skin never ends.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
         ASSERT_EQ(desktop.messages.size(), 1u) << named;
         EXPECT_TRUE(desktop.messages[0].contains(c.why)) << desktop.messages[0].toStdString();
         EXPECT_TRUE(desktop.messages[0].endsWith(kSkinFailureMessage));

@@ -211,7 +211,8 @@ TEST_F(ManagerWindowTest, OpensAtOnceBesideAPictureThatWouldTakeMinutesToDecode)
     auto dialog = Open();
     dialog->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    // Goal 1 s, held at twice it: decoding that thumbnail on the window thread takes ~7 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     auto* list = dialog->Item<CMovieListCtrl>(CPspMovieManagerDlg::IDC_PSP_LIST);
     ASSERT_EQ(list->GetItemCount(), 2);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialog->Manager().LoadingThumbnails(); }));

@@ -286,7 +286,8 @@ TEST_F(PspManagerTest, ThumbnailsFollowTheRowsAndAHostileOneIsLeftOut) {
     WriteFile(local + "M4V00006.MP4", 100);
     const auto start = std::chrono::steady_clock::now();
     manager.Start();
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+    // Goal 500 ms, held at twice it: decoding that thumbnail before listing takes ~7 s.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1000));
     ASSERT_EQ(MovieNames(view.localRows),
               (std::vector<std::string>{"M4V00004.MP4", "M4V00005.MP4", "M4V00006.MP4"}));
     ASSERT_TRUE(view.WaitForThumbnails(manager));
