@@ -21,6 +21,7 @@
 #include "ripper/progress_figures.h"
 #include "ripper/progress_wnd.h"
 #include "ripper/rip_settings.h"
+#include "ripper/ripper_tab_order.h"
 #include "ripper/version_text.h"
 #include "ripper/vorbisfile_disc_library.h"
 #include "skin/bitmap_slider.h"
@@ -201,6 +202,7 @@ CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
     setFont(SkinFont(12, false));
     setWindowTitle("Quarnel");
     ControlTable::Create(this, RipperControls());
+    OrderRipperTabs(*this);
     SetDragMode(DragMode::CaptionBand, kCaptionBand);
     m_titles = std::make_unique<CTitleListAdapter>(*Item<CTitleCheckList>(IDC_TITLES));
     m_catalogue.SetSliderListener([this](const SliderState& state) { MoveSlider(state); });

@@ -1,5 +1,7 @@
 #include "platform/ui/tab_order.h"
 
+#include "platform/ui/wnd.h"
+
 #include <QWidget>
 #include <algorithm>
 #include <vector>
@@ -11,6 +13,16 @@ constexpr int kRowTolerance = 10;
 QWidget* TabStopOf(QWidget* control) {
     if (control->isWindow())
         return nullptr;
+    // A control that hands its focus to a part of itself (its edit box) goes into the chain as
+    // a whole, just before that part. Chained by the part alone, it would stay behind further
+    // on, and Tab would meet it there and go back to the part.
+    QWidget* proxy = control->focusProxy();
+    if (proxy && control->isAncestorOf(proxy)) {
+        if (!(proxy->focusPolicy() & Qt::TabFocus))
+            return nullptr;
+        control->setFocusPolicy(proxy->focusPolicy());
+        return control;
+    }
     if (control->focusPolicy() & Qt::TabFocus)
         return control;
     for (QWidget* child : control->findChildren<QWidget*>())
@@ -47,4 +59,17 @@ void OrderTabsByLayout(QWidget* window) {
     }
     for (size_t i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops[i - 1].widget, stops[i].widget);
+}
+
+void OrderTabs(const CWnd& window, std::initializer_list<int> ids) {
+    QWidget* previous = nullptr;
+    for (int id : ids) {
+        CWnd* control = window.GetDlgItem(id);
+        QWidget* stop = control ? TabStopOf(control) : nullptr;
+        if (!stop)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, stop);
+        previous = stop;
+    }
 }

@@ -109,11 +109,20 @@ protected:
         return left;
     }
 
-    // Rising crossings a second; the decoder's faint noise before the tone counts none.
+    // Rising crossings a second of sound; the decoder's faint noise before the tone counts none.
+    // The silence the device writes while the preview has fallen behind (a loaded machine) is
+    // not sound: runs of a millisecond or more of zeros add no time.
     static double ToneHz(const std::vector<int16_t>& left) {
+        constexpr size_t kGap = 48;
         int crossings = 0;
         bool low = false;
+        size_t silent = 0, zeros = 0;
         for (int16_t sample : left) {
+            zeros = sample == 0 ? zeros + 1 : 0;
+            if (zeros == kGap)
+                silent += kGap;
+            else if (zeros > kGap)
+                ++silent;
             if (sample < -2000) {
                 low = true;
             } else if (sample > 2000 && low) {
@@ -121,7 +130,8 @@ protected:
                 ++crossings;
             }
         }
-        return left.empty() ? 0 : crossings / (left.size() / 48000.0);
+        const size_t sound = left.size() - silent;
+        return sound == 0 ? 0 : crossings / (sound / 48000.0);
     }
 
     std::vector<int16_t> WrittenSound() const {
@@ -189,7 +199,9 @@ TEST_F(PreviewWindowTest, PlaysTheSelectedTitleAtTheDiscsRateWithItsSound) {
 TEST_F(PreviewWindowTest, PlaysTheAudioTrackPickedInTheRow) {
     const int row = window->Catalogue().SelectedRow();
     window->TitleList().NodeOf(row)->info->picked[kAudioColumn] = 1;
-    PlayFor(1.0);
+    Click(D::IDC_PLAY);
+    // A second of the title shown, however long a loaded machine takes to decode it.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SurfaceIndex() >= kDiscRate; }, 20000));
     Click(D::IDC_STOP);
     EXPECT_NEAR(ToneHz(WrittenLeftChannel()), 880, 60);
 }

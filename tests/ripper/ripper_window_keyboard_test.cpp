@@ -106,6 +106,48 @@ TEST_F(RipperWindowKeyboardTest, TypingActsAfterAModalWindowCloses) {
     });
 }
 
+// Where a control stands in the window's reading order: the title bar, the preview column, the
+// settings column, the title list, the bottom row.
+int BlockOf(const QRect& place) {
+    if (place.bottom() < 100)
+        return 0;
+    if (place.bottom() < 348)
+        return place.left() < 415 ? 1 : 2;
+    return place.bottom() < 520 ? 3 : 4;
+}
+
+// Tab goes through every control once, block by block, each block row by row from the left.
+TEST_F(RipperWindowKeyboardTest, TabFollowsTheColumnsOfTheWindow) {
+    RunOpened([](D& window) {
+        QWidget* first = window.GetDlgItem(D::IDC_MINIMIZE);
+        first->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }, 5000));
+        std::vector<QWidget*> visited = {first};
+        for (int presses = 0; presses < 40; ++presses) {
+            g_session->PressKey(XK_Tab);
+            QWidget* before = visited.back();
+            ASSERT_TRUE(
+                QTest::qWaitFor([&] { return QApplication::focusWidget() != before; }, 5000))
+                << "Tab left the focus on the stop after " << visited.size() - 1 << " presses";
+            if (QApplication::focusWidget() == first)
+                break;
+            visited.push_back(QApplication::focusWidget());
+        }
+        ASSERT_EQ(QApplication::focusWidget(), first) << "Tab did not come round";
+        EXPECT_GE(visited.size(), 20u);
+        for (size_t i = 1; i < visited.size(); ++i) {
+            const QRect a(visited[i - 1]->mapTo(&window, QPoint()), visited[i - 1]->size());
+            const QRect b(visited[i]->mapTo(&window, QPoint()), visited[i]->size());
+            const bool sameRow = std::abs(b.center().y() - a.center().y()) <= 10;
+            const bool nextInBlock =
+                b.center().y() > a.center().y() + 10 || (sameRow && b.left() > a.left());
+            EXPECT_TRUE(BlockOf(b) > BlockOf(a) || (BlockOf(b) == BlockOf(a) && nextInBlock))
+                << "stop " << i << " at (" << b.x() << "," << b.y() << ") follows (" << a.x() << ","
+                << a.y() << ")";
+        }
+    });
+}
+
 } // namespace
 
 // The X server and the window manager come up before the application connects to them.

@@ -1,13 +1,13 @@
 #include "tests/support/x_session.h"
 
+#include "tests/support/session_processes.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <cerrno>
 #include <chrono>
-#include <csignal>
-#include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/wait.h>
@@ -17,58 +17,14 @@
 
 namespace {
 
-bool OnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= folders.size()) {
-        size_t end = folders.find(':', start);
-        if (end == std::string::npos)
-            end = folders.size();
-        const std::string candidate = folders.substr(start, end - start) + "/" + program;
-        if (access(candidate.c_str(), X_OK) == 0)
-            return true;
-        start = end + 1;
-    }
-    return false;
-}
+using testsupport::OnPath;
+using testsupport::StopProcess;
 
-// Starts a program with its output thrown away; `keepFd` stays open in the child.
-pid_t Spawn(std::vector<std::string> args, const std::string& display, int keepFd = -1) {
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        dup2(null, 2);
-        if (keepFd >= 0)
-            fcntl(keepFd, F_SETFD, 0);
-        if (!display.empty()) {
-            setenv("DISPLAY", display.c_str(), 1);
-            setenv("QT_QPA_PLATFORM", "xcb", 1);
-        }
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return child;
-}
-
-void Stop(pid_t& pid) {
-    if (pid <= 0)
-        return;
-    kill(pid, SIGTERM);
-    int status = 0;
-    for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    if (waitpid(pid, &status, WNOHANG) == 0) {
-        kill(pid, SIGKILL);
-        waitpid(pid, &status, 0);
-    }
-    pid = -1;
+pid_t Spawn(const std::vector<std::string>& args, const std::string& display, int keepFd = -1) {
+    testsupport::Environment environment;
+    if (!display.empty())
+        environment = {{"DISPLAY", display}, {"QT_QPA_PLATFORM", "xcb"}};
+    return testsupport::SpawnQuiet(args, environment, {}, keepFd);
 }
 
 // Reads the display number Xvfb writes once it accepts connections.
@@ -221,10 +177,10 @@ std::vector<uint32_t> XSession::Screen(int* width, int* height) {
 
 XSession::~XSession() {
     for (pid_t& program : m_programs)
-        Stop(program);
-    Stop(m_compositor);
-    Stop(m_windowManager);
+        StopProcess(program);
+    StopProcess(m_compositor);
+    StopProcess(m_windowManager);
     if (m_display)
         XCloseDisplay(m_display);
-    Stop(m_server);
+    StopProcess(m_server);
 }

@@ -31,6 +31,15 @@ public:
     QLineEdit* editor;
 };
 
+// A framed box that hands its focus to the edit inside it.
+class ProxiedEditBox : public CWnd {
+public:
+    explicit ProxiedEditBox(QWidget* parent) : CWnd(parent), editor(new QLineEdit(this)) {
+        setFocusProxy(editor);
+    }
+    QLineEdit* editor;
+};
+
 // Two columns of settings, a list below and a bottom row, listed out of order as a window's
 // table may list them.
 std::vector<ControlEntry> ScrambledWindow() {
@@ -66,6 +75,25 @@ TEST(KeyboardFocus, TabFollowsTheLayoutRowByRowFromTheLeft) {
         window.GetDlgItem(9)};
     for (size_t i = 1; i < expected.size(); ++i)
         EXPECT_EQ(NextTabStop(expected[i - 1]), expected[i]) << "after stop " << i - 1;
+}
+
+// Tab goes into such a box and out of it again, round the whole window.
+TEST(KeyboardFocus, TabPassesThroughABoxThatHandsItsFocusOn) {
+    CWnd window;
+    // The box comes last in the table: the chain has to move it before the control below it.
+    ControlTable::Create(&window, {Control<Focusable>(1, {}, QRect(10, 10, 50, 18)),
+                                   Control<Focusable>(3, {}, QRect(10, 70, 50, 18)),
+                                   Control<ProxiedEditBox>(2, {}, QRect(10, 40, 80, 18))});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QWidget* const editor = static_cast<ProxiedEditBox*>(window.GetDlgItem(2))->editor;
+    const std::vector<QWidget*> round = {window.GetDlgItem(1), editor, window.GetDlgItem(3),
+                                         window.GetDlgItem(1)};
+    round.front()->setFocus(Qt::TabFocusReason);
+    for (size_t i = 1; i < round.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), round[i]) << "after Tab " << i;
+    }
 }
 
 TEST(KeyboardFocus, FocusMarksShowOnceTheWindowIsUsedFromTheKeyboard) {
