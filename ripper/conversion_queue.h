@@ -1,12 +1,16 @@
 // The start button's work: checks the disc and the output folder, names every row
-// "M4V%05d.MP4" / "M4V%05d.THM" from the video file number, and converts the ticked rows one
-// after another, each followed by its thumbnail.
+// "M4V%05d.MP4" / "M4V%05d.THM" from the video file number, copies the ticked rows into jobs
+// and converts those one after another, each followed by its thumbnail. It reads the
+// catalogue at Start and never writes into it.
 #pragma once
+
+#include "ripper/queue_outcome.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CEngineJob;
 class CMovieDraft;
@@ -14,9 +18,7 @@ class CTitleCatalogue;
 class IMessageBox;
 class IProgressView;
 class IShutdownService;
-struct CTreeGridRowInfo;
 struct RipSettings;
-struct TitleSelection;
 
 class CConversionQueue {
 public:
@@ -51,16 +53,21 @@ public:
     // no message may wait for an answer (not even that nothing was written).
     void OnCancel(bool silently = false);
 
-    void AssignOutputNames();
+    // The ticked rows as jobs, named from the video file number by their place in the list
+    // (every row counts, ticked or not; numbers taken in the output folder are passed over).
+    std::vector<RipJob> AssignOutputNames();
     int EstimateRequiredSpace() const;
     bool CheckFreeSpace(int requiredMegabytes);
-    // Converts a row and makes its thumbnail. The two are written as hidden drafts and take
-    // their numbered names when complete (the row's number, or the next free one should
-    // that be taken meanwhile; the row's names follow). False when it failed: the failure
-    // was shown (unless the row was cancelled) and nothing of the row is left. A movie or
-    // thumbnail the engine left empty is a failure, and so is a cancelled movie without a
-    // picture and sound (which is said even after a cancel).
-    bool ConvertRow(const CTreeGridRowInfo& row, int chapterPosition);
+    // Converts a job and makes its thumbnail. The two are written as hidden drafts and take
+    // their numbered names when complete (the job's number, or the next free one should that
+    // be taken meanwhile; the job's names follow). A failure is shown (unless the row was
+    // cancelled) and leaves nothing of the row. A movie or thumbnail the engine left empty is
+    // a failure, and so is a cancelled movie without a picture and sound (which is said even
+    // after a cancel).
+    void ConvertRow(JobOutcome& job);
+
+    // How the last start ended.
+    const QueueOutcome& Outcome() const { return m_outcome; }
 
     // True from the start of StartConversion to its end, the thumbnail made after a cancel
     // and the messages included. While it holds, nothing may open a disc, start, or change
@@ -69,10 +76,6 @@ public:
     // The converting flag: set while rows are converted, cleared at once by a cancel.
     bool IsConverting() const { return m_converting; }
     bool WasCancelled() const { return m_cancelled; }
-    // Whether the last start ended at a row that failed.
-    bool RowFailed() const { return m_failed; }
-    // Rows the last queue converted.
-    int RowsConverted() const { return m_rowsConverted; }
     // Frames of the row being converted and the clock (ms) at its start.
     int64_t RowFrameTotal() const { return m_rowFrames; }
     int64_t RowStartMilliseconds() const { return m_rowStartMs; }
@@ -80,19 +83,19 @@ public:
     int64_t RowElapsedMilliseconds() const;
 
 private:
-    void runQueue();
-    void convertTickedRows();
+    bool runQueue();
+    void convertJobs();
+    void passNumber(int number);
     bool discStillInPlace();
     bool anyRowTicked() const;
     bool prepareOutputFolder();
-    bool convertOrStop(const CTreeGridRowInfo& row, int chapterPosition);
-    void fillJob(const CTreeGridRowInfo& row);
-    void nameRow(TitleSelection& selection, int number) const;
+    RipJob jobOf(int row) const;
+    void fillJob(const RipJob& job);
+    void nameJob(RipJob& job, int number) const;
     std::string runFailure(int result, const std::string& written) const;
     std::string folderFailure(const std::string& reason) const;
-    bool makeThumbnail(const CTreeGridRowInfo& row, int chapterPosition, CMovieDraft& draft);
-    void failRow(const CTreeGridRowInfo& row, int chapterPosition, const std::string& reason,
-                 bool evenWhenCancelled = false);
+    bool makeThumbnail(JobOutcome& job, CMovieDraft& draft);
+    void failRow(JobOutcome& job, const std::string& reason, bool evenWhenCancelled = false);
 
     CTitleCatalogue& m_catalogue;
     RipSettings& m_settings;
@@ -111,8 +114,8 @@ private:
     bool m_converting = false;
     bool m_cancelled = false;
     bool m_silent = false;
-    bool m_failed = false;
-    int m_rowsConverted = 0;
+    QueueOutcome m_outcome;
+    int m_numberPastRows = 0; // the video file number once every listed row is passed
     int64_t m_rowFrames = 0;
     int64_t m_rowStartMs = 0;
 };

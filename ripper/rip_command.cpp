@@ -29,11 +29,12 @@ class CTerminalUi : public IMessageBox,
 public:
     CTerminalUi(std::ostream& out, std::ostream& err) : m_out(out), m_err(err) {}
 
-    void Show(const std::string& text, const std::string& caption, MessageKind) override {
-        if (caption == "Successful")
-            m_finished = true;
-        else
-            m_err << "dravik: " << text << "\n";
+    // Messages go to the error stream, framed by blanks or not.
+    void Show(const std::string& text, const std::string&, MessageKind) override {
+        const size_t first = text.find_first_not_of(' ');
+        const size_t last = text.find_last_not_of(' ');
+        m_err << "dravik: "
+              << (first == std::string::npos ? "" : text.substr(first, last - first + 1)) << "\n";
     }
     std::optional<std::string> BrowseForDisc(const std::string&) override { return {}; }
     void ShowLoading() override {}
@@ -42,13 +43,11 @@ public:
     void CloseProgress() override { m_out << "\n"; }
     bool PowerOff() override { return false; }
 
-    bool Finished() const { return m_finished; }
     std::ostream& Out() { return m_out; }
 
 private:
     std::ostream& m_out;
     std::ostream& m_err;
-    bool m_finished = false;
 };
 
 struct ProgressContext {
@@ -83,17 +82,12 @@ void saveVideoFileNumber(int number, std::ostream& err) {
             << OptionFilePath() << "\n";
 }
 
-// Prints which ticked rows became movies; true when all of them did.
-bool reportRows(const CTitleCatalogue& catalogue, std::ostream& out) {
-    bool allWritten = true;
-    for (const CTreeGridRowInfo& row : catalogue.Rows()) {
-        if (!row.checked || row.item->outputPath.empty()) // refused before naming
-            continue;
-        bool written = row.item->written;
-        out << (written ? "wrote " : "did not write ") << row.item->outputPath << "\n";
-        allWritten = allWritten && written;
+// Prints which ticked rows became movies.
+void reportRows(const QueueOutcome& outcome, std::ostream& out) {
+    for (const JobOutcome& job : outcome.jobs) {
+        const bool written = job.end == JobEnd::Done || job.end == JobEnd::Stopped;
+        out << (written ? "wrote " : "did not write ") << job.job.moviePath << "\n";
     }
-    return allWritten;
 }
 
 } // namespace
@@ -138,10 +132,11 @@ int RunRip(const RipRequest& request, std::ostream& out, std::ostream& err) {
     queue.StartConversion();
     engine_set_message_pump(nullptr, nullptr);
     engine_set_progress_callback(nullptr, nullptr);
-    bool allWritten = reportRows(catalogue, out);
+    const QueueOutcome& outcome = queue.Outcome();
+    reportRows(outcome, out);
     if (queue.WasCancelled()) {
         err << "dravik: stopped by a signal; the row being written was ended\n";
         return 1;
     }
-    return ui.Finished() && allWritten ? 0 : 1;
+    return outcome.AllDone() ? 0 : 1;
 }

@@ -126,6 +126,7 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
     const MessageMap* GetMessageMap() const override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -142,6 +143,9 @@ private:
     static void OnEngineProgress(const EngineProgress* progress, void* context);
     void ShowProgress(int64_t framesDone);
 
+    // A right-click on Open, as a notification of the Open button.
+    static constexpr int kOpenImageCode = 0x100;
+    bool DropsInputWhileRunning(UINT message, WPARAM wParam);
     void OnOpen();
     void OnOpenImage();
     void OnStart();

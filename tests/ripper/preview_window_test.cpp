@@ -188,7 +188,8 @@ TEST_F(PreviewWindowTest, PlaysTheSelectedTitleAtTheDiscsRateWithItsSound) {
 // The audio track picked in the row's cell is the one heard: the French track is 880 Hz.
 TEST_F(PreviewWindowTest, PlaysTheAudioTrackPickedInTheRow) {
     const int row = window->Catalogue().SelectedRow();
-    window->TitleList().NodeOf(row)->info->picked[kAudioColumn] = 1;
+    window->Item<CTitleCheckList>(D::IDC_TITLES)
+        ->PickChoice(window->TitleList().NodeOf(row), kAudioColumn + 1, 1);
     PlayFor(1.0);
     Click(D::IDC_STOP);
     EXPECT_NEAR(ToneHz(WrittenLeftChannel()), 880, 60);
