@@ -7,6 +7,8 @@
 #include "ripper/engine_job.h"
 #include "ripper/movie_draft.h"
 #include "ripper/movie_numbers.h"
+#include "ripper/progress_figures.h"
+#include "ripper/queue_observer.h"
 #include "ripper/rip_settings.h"
 #include "ripper/ripper_ui.h"
 #include "ripper/title_catalogue.h"
@@ -22,8 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kThumbnailWidth = 160;
-constexpr int kThumbnailHeight = 120;
 constexpr int kThumbnailOffsetSeconds = 30;
 constexpr const char* kSelectionNotStored =
     "the title choice could not be stored for the DVD source (is the settings folder full or "
@@ -79,10 +79,10 @@ std::string rowLabel(const TitleRow& row, int chapterPosition) {
 } // namespace
 
 CConversionQueue::CConversionQueue(CTitleCatalogue& catalogue, RipSettings& settings,
-                                   CEngineJob& job, IMessageBox& messages, IProgressView& progress,
+                                   CEngineJob& job, IMessageBox& messages, IQueueObserver& observer,
                                    IShutdownService& shutdown)
     : m_catalogue(catalogue), m_settings(settings), m_job(job), m_messages(messages),
-      m_progress(progress), m_shutdown(shutdown), m_freeBytes(FreeBytes),
+      m_observer(observer), m_shutdown(shutdown), m_freeBytes(FreeBytes),
       m_playable(engine::holds_picture_and_sound) {}
 
 void CConversionQueue::StartConversion() {
@@ -102,8 +102,7 @@ bool CConversionQueue::runQueue() {
         return false;
     if (!discStillInPlace())
         return false;
-    if (m_stopPreview)
-        m_stopPreview();
+    m_observer.ConversionStarting();
     if (!anyRowTicked())
         return false;
     if (!prepareOutputFolder())
@@ -118,10 +117,7 @@ bool CConversionQueue::runQueue() {
     m_silent = false;
     convertJobs();
     m_converting = false;
-    if (m_saveSettings)
-        m_saveSettings();
-    if (m_queueEnded)
-        m_queueEnded();
+    m_observer.QueueEnded(m_outcome);
     if (!m_outcome.AllDone())
         return true;
     if (m_settings.shutdown)
@@ -150,8 +146,13 @@ void CConversionQueue::passNumber(int number) {
     m_settings.videoFileNumber = std::max(m_settings.videoFileNumber, number);
 }
 
-int64_t CConversionQueue::RowElapsedMilliseconds() const {
-    return clockMilliseconds() - m_rowStartMs;
+void CConversionQueue::onEngineProgress(const EngineProgress* progress, void* context) {
+    auto* queue = static_cast<CConversionQueue*>(context);
+    if (!queue || !progress)
+        return;
+    const ProgressFigures figures = ProgressFiguresFor(progress->frame_number, queue->m_rowFrames,
+                                                       clockMilliseconds() - queue->m_rowStartMs);
+    queue->m_observer.RowProgress(figures, *progress);
 }
 
 void CConversionQueue::OnCancel(bool silently) {
@@ -281,8 +282,7 @@ void CConversionQueue::ConvertRow(JobOutcome& outcome) {
     RipJob& job = outcome.job;
     m_rowFrames = static_cast<int64_t>((job.end - job.start) * m_settings.frameRate);
     m_rowStartMs = clockMilliseconds();
-    fillJob(job);
-    m_progress.OpenProgress("Converting " + job.label + " ...");
+    m_observer.RowStarted(job, "Converting " + job.label + " ...");
 
     CMovieDraft draft;
     std::string reason;
@@ -290,10 +290,8 @@ void CConversionQueue::ConvertRow(JobOutcome& outcome) {
         failRow(outcome, folderFailure(reason));
         return;
     }
-    m_job.SetOutputPath(draft.MoviePath());
-    m_job.SetTitle(fs::path(job.moviePath).stem().string());
-    m_job.SetProgressCallback(m_progressCallback, m_progressContext);
-    int result = m_job.BuildConvertArgs();
+    m_job.SetProgressCallback(&CConversionQueue::onEngineProgress, this);
+    int result = m_job.RunMovie(job, m_settings, draft.MoviePath());
     std::string failure = runFailure(result, draft.MoviePath());
     if (!failure.empty()) {
         failRow(outcome, failure);
@@ -315,27 +313,12 @@ void CConversionQueue::ConvertRow(JobOutcome& outcome) {
         return;
     if (!m_cancelled)
         outcome.end = JobEnd::Done;
-    m_progress.CloseProgress();
+    endRow(outcome);
 }
 
-void CConversionQueue::fillJob(const RipJob& job) {
-    m_job.SetStart(job.start);
-    m_job.SetEnd(job.toTitleEnd ? 0 : job.end);
-    m_job.SetDiscPath(job.discPath);
-    m_job.SetAudio(job.audio);
-    m_job.SetSubtitle(job.subtitle);
-    m_job.SetTitleIndex(job.titleIndex);
-    m_job.SetTitleSetIndex(job.titleSetIndex);
-    m_job.SetSize(m_settings.width, m_settings.height);
-    m_job.SetFrameRate(m_settings.frameRate);
-    m_job.SetFrameRateIndex(m_settings.frameRateIndex);
-    m_job.SetVideoBitrate(m_settings.videoBitrate);
-    m_job.SetAudioBitrate(m_settings.audioBitrate);
-    m_job.SetChannels(m_settings.channels);
-    m_job.SetVolume(m_settings.volume);
-    m_job.SetAspect(m_settings.AspectText());
-    m_job.SetForce(0);
-    m_job.SetSynth(0);
+void CConversionQueue::endRow(JobOutcome& job) {
+    m_job.SetProgressCallback(nullptr, nullptr);
+    m_observer.RowEnded(job);
 }
 
 // Why the run that was to write `written` failed; empty when it did not.
@@ -369,12 +352,10 @@ bool CConversionQueue::makeThumbnail(JobOutcome& outcome, CMovieDraft& draft) {
         return true;
     int seconds = static_cast<int>(job.end - job.start);
     int offset = seconds > kThumbnailOffsetSeconds && job.opensTitle ? kThumbnailOffsetSeconds : 0;
-    m_job.SetStart(job.start + offset);
     // The picture's single frame against the movie's total would set the figures back to 0 %.
     m_job.SetProgressCallback(nullptr, nullptr);
     m_job.ClearStop();
-    m_job.BuildThumbnailArgs(draft.PicturePath(), kThumbnailWidth, kThumbnailHeight);
-    int result = m_job.LastResult();
+    int result = m_job.RunThumbnail(job, m_settings, job.start + offset, draft.PicturePath());
     if (result == ENGINE_RESULT_STOPPED && !holdsData(draft.PicturePath()))
         return true;
     std::string failure = runFailure(result, draft.PicturePath());
@@ -396,7 +377,7 @@ void CConversionQueue::failRow(JobOutcome& outcome, const std::string& reason,
         removeFile(outcome.job.moviePath);
     outcome.end = JobEnd::Failed;
     outcome.reason = reason;
-    m_progress.CloseProgress();
+    endRow(outcome);
     if (m_cancelled && (!evenWhenCancelled || m_silent))
         return;
     m_messages.Show("Converting " + outcome.job.label + " failed: " + reason, "Error",

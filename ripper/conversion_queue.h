@@ -13,30 +13,19 @@
 #include <vector>
 
 class CEngineJob;
+struct EngineProgress;
 class CMovieDraft;
 class CTitleCatalogue;
 class IMessageBox;
-class IProgressView;
+class IQueueObserver;
 class IShutdownService;
 struct RipSettings;
 
 class CConversionQueue {
 public:
     CConversionQueue(CTitleCatalogue& catalogue, RipSettings& settings, CEngineJob& job,
-                     IMessageBox& messages, IProgressView& progress, IShutdownService& shutdown);
+                     IMessageBox& messages, IQueueObserver& observer, IShutdownService& shutdown);
 
-    // Called before converting when the preview must stop.
-    void SetPreviewStopper(std::function<void()> stopPreview) { m_stopPreview = stopPreview; }
-    // The progress callback registered with the engine for every row, and its context.
-    void SetProgressCallback(void (*callback)(const struct EngineProgress*, void*), void* context) {
-        m_progressCallback = callback;
-        m_progressContext = context;
-    }
-    // Called once the rows are done (converted, cancelled or failed), before any power-off:
-    // keeps the grown video file number should the program not end normally.
-    void SetSettingsSaver(std::function<void()> save) { m_saveSettings = std::move(save); }
-    // Called when a queue that converted has ended, before its closing message.
-    void SetQueueEndListener(std::function<void()> ended) { m_queueEnded = std::move(ended); }
     // Where free space is read; the volume's by default.
     void SetFreeSpaceReader(std::function<std::optional<uint64_t>(const std::string&)> reader) {
         m_freeBytes = std::move(reader);
@@ -76,11 +65,6 @@ public:
     // The converting flag: set while rows are converted, cleared at once by a cancel.
     bool IsConverting() const { return m_converting; }
     bool WasCancelled() const { return m_cancelled; }
-    // Frames of the row being converted and the clock (ms) at its start.
-    int64_t RowFrameTotal() const { return m_rowFrames; }
-    int64_t RowStartMilliseconds() const { return m_rowStartMs; }
-    // The time since the row being converted started, in ms.
-    int64_t RowElapsedMilliseconds() const;
 
 private:
     bool runQueue();
@@ -90,7 +74,8 @@ private:
     bool anyRowTicked() const;
     bool prepareOutputFolder();
     RipJob jobOf(int row) const;
-    void fillJob(const RipJob& job);
+    static void onEngineProgress(const EngineProgress* progress, void* context);
+    void endRow(JobOutcome& job);
     void nameJob(RipJob& job, int number) const;
     std::string runFailure(int result, const std::string& written) const;
     std::string folderFailure(const std::string& reason) const;
@@ -101,21 +86,16 @@ private:
     RipSettings& m_settings;
     CEngineJob& m_job;
     IMessageBox& m_messages;
-    IProgressView& m_progress;
+    IQueueObserver& m_observer;
     IShutdownService& m_shutdown;
-    std::function<void()> m_stopPreview;
-    std::function<void()> m_saveSettings;
-    std::function<void()> m_queueEnded;
     std::function<std::optional<uint64_t>(const std::string&)> m_freeBytes;
     std::function<bool(const std::string&)> m_playable;
-    void (*m_progressCallback)(const struct EngineProgress*, void*) = nullptr;
-    void* m_progressContext = nullptr;
     bool m_running = false;
     bool m_converting = false;
     bool m_cancelled = false;
     bool m_silent = false;
     QueueOutcome m_outcome;
     int m_numberPastRows = 0; // the video file number once every listed row is passed
-    int64_t m_rowFrames = 0;
-    int64_t m_rowStartMs = 0;
+    int64_t m_rowFrames = 0;  // of the row being converted
+    int64_t m_rowStartMs = 0; // the clock at its start
 };

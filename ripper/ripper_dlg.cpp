@@ -18,7 +18,6 @@
 #include "ripper/engine_runner.h"
 #include "ripper/loading_wnd.h"
 #include "ripper/preview_surface.h"
-#include "ripper/progress_figures.h"
 #include "ripper/progress_wnd.h"
 #include "ripper/rip_settings.h"
 #include "ripper/version_text.h"
@@ -204,23 +203,10 @@ CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
     SetDragMode(DragMode::CaptionBand, kCaptionBand);
     m_titles = std::make_unique<CTitleListAdapter>(*Item<CTitleCheckList>(IDC_TITLES), m_catalogue);
     m_catalogue.SetSliderListener([this](const SliderState& state) { MoveSlider(state); });
-    m_queue.SetProgressCallback(&CRipperDlg::OnEngineProgress, this);
     m_preview = std::make_unique<CPreviewPanel>(PreviewControlsOf(), m_previewSource);
     // The catalogue and the queue stop the preview only when they really go on: a disc that
     // is listed already, a cancelled browser or a refused start leave it playing.
     m_catalogue.SetPreviewStopper([this] { m_preview->Player().Stop(); });
-    m_queue.SetPreviewStopper([this] { m_preview->Player().Stop(); });
-    m_queue.SetQueueEndListener([this] {
-        const QueueOutcome& outcome = m_queue.Outcome();
-        const int failed = outcome.Count(JobEnd::Failed);
-        NotifyWhenInactive(
-            this, Text(ConversionEndSummary(m_queue.WasCancelled(), failed)),
-            Text(ConversionEndBody(outcome.Count(JobEnd::Done), failed, m_settings.outputFolder)));
-    });
-    m_queue.SetSettingsSaver([this] {
-        if (m_prepared)
-            m_settings.SaveSettings(m_optionFile);
-    });
     engine_set_message_pump(PumpWhileConverting, nullptr);
 }
 
@@ -695,28 +681,35 @@ LRESULT CRipperDlg::OnRipperCancel(WPARAM, LPARAM) {
     return 0;
 }
 
-void CRipperDlg::OpenProgress(const std::string& text) {
+void CRipperDlg::ConversionStarting() {
+    m_preview->Player().Stop();
+}
+
+void CRipperDlg::RowStarted(const RipJob&, const std::string& text) {
     if (!m_progress)
         m_progress = new CProgressWnd(this, *m_parts.prompts);
     m_progress->Open(text);
 }
 
-void CRipperDlg::CloseProgress() {
+void CRipperDlg::RowProgress(const ProgressFigures& figures, const EngineProgress&) {
+    if (m_progress)
+        m_progress->Update(figures.barPosition, figures.text);
+}
+
+void CRipperDlg::RowEnded(const JobOutcome&) {
     if (m_progress)
         m_progress->Close();
 }
 
-void CRipperDlg::OnEngineProgress(const EngineProgress* progress, void* context) {
-    if (context && progress)
-        static_cast<CRipperDlg*>(context)->ShowProgress(progress->frame_number);
-}
-
-void CRipperDlg::ShowProgress(int64_t framesDone) {
-    if (!m_progress)
-        return;
-    const ProgressFigures figures =
-        ProgressFiguresFor(framesDone, m_queue.RowFrameTotal(), m_queue.RowElapsedMilliseconds());
-    m_progress->Update(figures.barPosition, figures.text);
+// The grown video file number is kept before a power-off can end the program; the desktop
+// hears how the rows ended when the window is not in front.
+void CRipperDlg::QueueEnded(const QueueOutcome& outcome) {
+    if (m_prepared)
+        m_settings.SaveSettings(m_optionFile);
+    const int failed = outcome.Count(JobEnd::Failed);
+    NotifyWhenInactive(
+        this, Text(ConversionEndSummary(m_queue.WasCancelled(), failed)),
+        Text(ConversionEndBody(outcome.Count(JobEnd::Done), failed, m_settings.outputFolder)));
 }
 
 void CRipperDlg::OnMinimize() {

@@ -95,7 +95,6 @@ TEST_F(QueueTest, NamesRowsByListPositionAndMovesTheNumberPastThem) {
 
 // The thumbnail runs report no progress: their one frame would set the figures back to 0 %.
 TEST_F(QueueTest, ThumbnailsStartThirtySecondsIntoLongTitlesAndFirstChapters) {
-    queue.SetProgressCallback([](const EngineProgress*, void*) {}, nullptr);
     catalogue.OnRowTicked(0, true); // whole title of 200 s
     catalogue.OnRowTicked(1, true); // first chapter, 60 s
     catalogue.OnRowTicked(2, true); // second chapter, 60 s
@@ -110,6 +109,19 @@ TEST_F(QueueTest, ThumbnailsStartThirtySecondsIntoLongTitlesAndFirstChapters) {
               (std::vector<bool>{true, false, true, false, true, false, true, false}));
     EXPECT_EQ(ui.progressTexts[0], "Converting entire Title01.01 ...");
     EXPECT_EQ(ui.progressTexts[1], "Converting Chapter 1 in Title01.01 ...");
+}
+
+// The queue makes the figures from the frames of the row's range: the thumbnail's one picture
+// reports nothing.
+TEST_F(QueueTest, ProgressFiguresComeFromTheRowsFrameTotal) {
+    catalogue.OnRowTicked(1, true); // chapter 1 of Title01.01: 60 s at 29.97/s, 1798 frames
+    engine.duringRun = [this] {
+        writeOutput();
+        engine.Report(899);
+    };
+    queue.StartConversion();
+    ASSERT_EQ(ui.figures.size(), 1u);
+    EXPECT_TRUE(ui.figures[0].ends_with("; Finished: 50.00%")) << ui.figures[0];
 }
 
 // Movies copied back from a PSP, or left by a rip whose settings file was lost, hold their
@@ -212,7 +224,7 @@ TEST_F(QueueTest, RunningFlagHoldsForTheWholeStartAndRefusesReentry) {
         seen.push_back(std::string(queue.IsRunning() ? "running" : "idle") +
                        (queue.IsConverting() ? ", converting" : ""));
         queue.StartConversion();
-        EXPECT_EQ(job.BuildConvertArgs(), ENGINE_RESULT_NO_FILES);
+        EXPECT_EQ(job.RunMovie(RipJob{}, settings, out + "x.MP4"), ENGINE_RESULT_NO_FILES);
         EXPECT_EQ(catalogue.OpenDiscPath(disc), DiscOpenResult::Busy);
         if (engine.runs.size() == 1)
             queue.OnCancel();
@@ -230,10 +242,10 @@ TEST_F(QueueTest, FinishingWithTheShutdownBoxSavesTheNumberThenPowersOff) {
     catalogue.OnRowTicked(1, true);
     int savedNumber = 0;
     int powerOffsBeforeSaving = -1;
-    queue.SetSettingsSaver([&] {
+    ui.onQueueEnded = [&] {
         savedNumber = settings.videoFileNumber;
         powerOffsBeforeSaving = ui.powerOffs;
-    });
+    };
     queue.StartConversion();
     EXPECT_EQ(savedNumber, 10008);
     EXPECT_EQ(powerOffsBeforeSaving, 0);

@@ -130,17 +130,11 @@ TEST_F(RipDiscTest, ThumbnailsComeFromSecondThirtyOfLongTitlesAndKeepLeftovers) 
 
 TEST_F(RipDiscTest, CancelStopsAfterTheCurrentRow) {
     tickOnly({1, 2});
-    struct Context {
-        CConversionQueue* queue;
-        int calls = 0;
-    } context{&queue};
-    queue.SetProgressCallback(
-        [](const EngineProgress*, void* c) {
-            auto* context = static_cast<Context*>(c);
-            if (++context->calls == 1)
-                context->queue->OnCancel();
-        },
-        &context);
+    int calls = 0;
+    ui.duringProgress = [&] {
+        if (++calls == 1)
+            queue.OnCancel();
+    };
     queue.StartConversion();
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(fs::exists(out + "M4V10002.MP4"));
@@ -180,14 +174,14 @@ TEST_F(BrokenDiscRip, UnreadableVobEndsTheRowWithItsErrorWithOrWithoutThreads) {
 
 TEST_F(RipDiscTest, TitleWithoutTheChosenAudioTrackGetsSilence) {
     fs::create_directories(out);
-    job.SetDiscPath(kDisc);
-    job.SetTitleSetIndex(1);
-    job.SetTitleIndex(1);
-    job.SetAudio(3); // the title has one track only
-    job.SetEnd(2);
-    job.SetAspect("4:3");
-    job.SetOutputPath(out + "M4V20000.MP4");
-    EXPECT_EQ(job.BuildConvertArgs(), 2);
+    RipJob rip;
+    rip.discPath = kDisc;
+    rip.titleSetIndex = 1;
+    rip.titleIndex = 1;
+    rip.audio = 3; // the title has one track only
+    rip.end = 2;
+    settings.ChooseAspect(0);
+    EXPECT_EQ(job.RunMovie(rip, settings, out + "M4V20000.MP4"), ENGINE_RESULT_DONE);
     EXPECT_EQ(readFrameIndices(out + "M4V20000.MP4", 1), std::vector<int>{3500});
     ToneReading sound = estimateTone(out + "M4V20000.MP4", 0, 0.5, 1.0);
     ASSERT_TRUE(sound.ok) << sound.error;
