@@ -166,7 +166,7 @@ bool CConversionQueue::discStillInPlace() {
     bool labelRead = false;
     std::string identity = m_catalogue.DiscIdentity(m_catalogue.DiscPath(), &labelRead);
     if (!labelRead) {
-        m_messages.Show("Please close the DVD-Rom.", "Information", MessageKind::Information);
+        m_messages.Show(m_catalogue.LostDiscText(), "Information", MessageKind::Information);
         return false;
     }
     if (identity != m_catalogue.DiscLabel()) {
@@ -266,6 +266,7 @@ RipJob CConversionQueue::jobOf(int index) const {
     const double frame = m_settings.frameRate > 0 ? 1 / m_settings.frameRate : 0;
     RipJob job;
     job.label = rowLabel(row, chapterPosition);
+    job.rowName = row.IsTitle() ? row.name : job.label;
     job.discPath = m_catalogue.DiscPath();
     job.titleIndex = row.titleIndex;
     job.titleSetIndex = row.titleSetIndex;
@@ -275,6 +276,7 @@ RipJob CConversionQueue::jobOf(int index) const {
     job.end = row.end;
     job.toTitleEnd = row.end >= row.titleLength - frame;
     job.opensTitle = chapterPosition <= 0;
+    job.wholeTitle = row.IsTitle() && row.start < frame && job.toTitleEnd;
     return job;
 }
 

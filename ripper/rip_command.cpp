@@ -4,6 +4,7 @@
 #include "platform/placeholder.h"
 #include "platform/registry.h"
 #include "platform/shutdown_service.h"
+#include "platform/time_text.h"
 #include "ripper/conversion_queue.h"
 #include "ripper/engine_job.h"
 #include "ripper/queue_observer.h"
@@ -53,7 +54,14 @@ public:
     void HideLoading() override {}
     bool PowerOff() override { return false; }
 
-    void RowStarted(const RipJob&, const std::string& text) override { m_out << text << "\n"; }
+    // What is converted: the whole title, or the range of a title or chapter.
+    void RowStarted(const RipJob& job, const std::string& text) override {
+        if (job.wholeTitle)
+            m_out << text << "\n";
+        else
+            m_out << "Converting " << job.rowName << " from " << TimeText(job.start) << " to "
+                  << TimeText(job.end) << " ...\n";
+    }
     void RowProgress(const ProgressFigures& figures, const EngineProgress& progress) override {
         m_out << "\r  " << figures.text << ", " << progress.size_kb << " kB" << std::flush;
     }

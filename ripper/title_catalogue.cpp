@@ -88,6 +88,13 @@ std::string CTitleCatalogue::DiscIdentity(const std::string& disc, bool* labelRe
     return DiscLabelText(label) + "\n" + id;
 }
 
+std::string CTitleCatalogue::LostDiscText() const {
+    const DiscPathCheck check = CheckDiscPath(m_discPath);
+    if (check.kind == DiscPathKind::Missing)
+        return m_discPath + " no longer exists";
+    return refusalText(check, m_discPath).value_or("Please close the DVD-Rom.");
+}
+
 // Why `path` holds no disc that can be listed, or nothing, with `check` and `identity` set,
 // when it holds one.
 std::optional<std::string> CTitleCatalogue::findDisc(const std::string& path, DiscPathCheck& check,

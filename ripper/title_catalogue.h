@@ -100,6 +100,9 @@ public:
     // DiscLabel() holds it; empty when it cannot be read (`labelRead` says whether its label
     // could). A folder's label is its volume's, an image's or a device's its own.
     std::string DiscIdentity(const std::string& disc, bool* labelRead);
+    // Why the listed disc cannot be read any more: its folder or image is gone, cannot be
+    // read, or its drive holds no disc.
+    std::string LostDiscText() const;
 
 private:
     std::optional<std::string> findDisc(const std::string& path, DiscPathCheck& check,

@@ -282,6 +282,13 @@ TEST_F(QueueTest, RefusalsComeBeforeAnyConversion) {
         catalogue.OnRowTicked(row, false);
     queue.StartConversion();
     EXPECT_EQ(ui.messages.size(), 3u);
+
+    // The disc folder went away after it was listed.
+    catalogue.OnRowTicked(1, true);
+    fs::remove_all(disc);
+    queue.StartConversion();
+    EXPECT_EQ(ui.messages.back(), "Information: " + disc + " no longer exists");
+    EXPECT_TRUE(runs.empty());
 }
 
 // The jobs copy the ticked rows with the tracks picked in them, named by list position; a

@@ -272,7 +272,7 @@ TEST_F(RipperWindowFlowTest, EachRefusalOfStartShowsItsMessage) {
          "Information: You have changed the DVD movie disc, please reload it into the source "
          "list."},
         {"disc gone", [&] { fs::remove_all(DiscFolder()); },
-         "Information: Please close the DVD-Rom."},
+         "Information: " + DiscFolder() + " no longer exists"},
         {"output is a file",
          [&] {
              chooser.answer = QString::fromStdString(file);
