@@ -85,15 +85,16 @@ CConversionQueue::CConversionQueue(CTitleCatalogue& catalogue, RipSettings& sett
       m_observer(observer), m_shutdown(shutdown), m_freeBytes(FreeBytes),
       m_playable(engine::holds_picture_and_sound) {}
 
-void CConversionQueue::StartConversion() {
+QueueOutcome CConversionQueue::StartConversion() {
     if (m_running)
-        return;
+        return {.refused = true, .jobs = {}};
     m_running = true;
     m_catalogue.SetConverting(true);
     m_outcome = QueueOutcome{};
     m_outcome.refused = !runQueue();
     m_catalogue.SetConverting(false);
     m_running = false;
+    return m_outcome;
 }
 
 // False when a check refused the start.

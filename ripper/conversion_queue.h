@@ -36,8 +36,10 @@ public:
         m_playable = std::move(check);
     }
 
-    // Does nothing while a start runs: the engine's message pump may deliver a second one.
-    void StartConversion();
+    // Returns how the rows ended. A start refused by a check comes back refused, without jobs,
+    // and so does a start asked for while one runs (the engine's message pump may deliver a
+    // second one): it does nothing.
+    QueueOutcome StartConversion();
     // WM_RIPPER_CANCEL: stop after the current row. `silently`: the program is ending, and
     // no message may wait for an answer (not even that nothing was written).
     void OnCancel(bool silently = false);

@@ -127,10 +127,9 @@ int RunRip(const RipRequest& request, std::ostream& out, std::ostream& err) {
     if (!SelectRows(catalogue, request, err))
         return 1;
     engine_set_message_pump(stopOnSignal, &queue);
-    queue.StartConversion();
+    const QueueOutcome outcome = queue.StartConversion();
     engine_set_message_pump(nullptr, nullptr);
     engine_set_progress_callback(nullptr, nullptr);
-    const QueueOutcome& outcome = queue.Outcome();
     reportRows(outcome, out);
     if (queue.WasCancelled()) {
         err << "dravik: stopped by a signal; the row being written was ended\n";

@@ -223,7 +223,7 @@ TEST_F(QueueTest, RunningFlagHoldsForTheWholeStartAndRefusesReentry) {
         writeOutput();
         seen.push_back(std::string(queue.IsRunning() ? "running" : "idle") +
                        (queue.IsConverting() ? ", converting" : ""));
-        queue.StartConversion();
+        EXPECT_TRUE(queue.StartConversion().refused);
         EXPECT_EQ(job.RunMovie(RipJob{}, settings, out + "x.MP4"), ENGINE_RESULT_NO_FILES);
         EXPECT_EQ(catalogue.OpenDiscPath(disc), DiscOpenResult::Busy);
         if (engine.runs.size() == 1)
