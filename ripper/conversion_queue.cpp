@@ -7,6 +7,8 @@
 #include "ripper/engine_job.h"
 #include "ripper/movie_draft.h"
 #include "ripper/movie_numbers.h"
+#include "ripper/progress_figures.h"
+#include "ripper/queue_observer.h"
 #include "ripper/rip_settings.h"
 #include "ripper/ripper_ui.h"
 #include "ripper/title_catalogue.h"
@@ -22,8 +24,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kThumbnailWidth = 160;
-constexpr int kThumbnailHeight = 120;
 constexpr int kThumbnailOffsetSeconds = 30;
 constexpr const char* kSelectionNotStored =
     "the title choice could not be stored for the DVD source (is the settings folder full or "
@@ -65,99 +65,95 @@ int64_t clockMilliseconds() {
         .count();
 }
 
-std::string rowLabel(const CTreeGridRowInfo& row, int chapterPosition) {
+std::string rowLabel(const TitleRow& row, int chapterPosition) {
     char label[64];
     if (chapterPosition < 0)
-        std::snprintf(label, sizeof label, "entire Title%.2d.%.2d", row.item->titleSetIndex + 1,
-                      row.item->titleIndex + 1);
+        std::snprintf(label, sizeof label, "entire Title%.2d.%.2d", row.titleSetIndex + 1,
+                      row.titleIndex + 1);
     else
         std::snprintf(label, sizeof label, "Chapter%2d in Title%.2d.%.2d", chapterPosition + 1,
-                      row.item->titleSetIndex + 1, row.item->titleIndex + 1);
+                      row.titleSetIndex + 1, row.titleIndex + 1);
     return label;
 }
 
 } // namespace
 
 CConversionQueue::CConversionQueue(CTitleCatalogue& catalogue, RipSettings& settings,
-                                   CEngineJob& job, IMessageBox& messages, IProgressView& progress,
+                                   CEngineJob& job, IMessageBox& messages, IQueueObserver& observer,
                                    IShutdownService& shutdown)
     : m_catalogue(catalogue), m_settings(settings), m_job(job), m_messages(messages),
-      m_progress(progress), m_shutdown(shutdown), m_freeBytes(FreeBytes),
+      m_observer(observer), m_shutdown(shutdown), m_freeBytes(FreeBytes),
       m_playable(engine::holds_picture_and_sound) {}
 
-void CConversionQueue::StartConversion() {
+QueueOutcome CConversionQueue::StartConversion() {
     if (m_running)
-        return;
+        return {.refused = true, .jobs = {}};
     m_running = true;
     m_catalogue.SetConverting(true);
-    runQueue();
+    m_outcome = QueueOutcome{};
+    m_outcome.refused = !runQueue();
     m_catalogue.SetConverting(false);
     m_running = false;
+    return m_outcome;
 }
 
-void CConversionQueue::runQueue() {
+// False when a check refused the start.
+bool CConversionQueue::runQueue() {
     if (m_catalogue.RowCount() == 0)
-        return;
+        return false;
     if (!discStillInPlace())
-        return;
-    if (m_stopPreview)
-        m_stopPreview();
+        return false;
+    m_observer.ConversionStarting();
     if (!anyRowTicked())
-        return;
+        return false;
     if (!prepareOutputFolder())
-        return;
+        return false;
     if (!CheckFreeSpace(EstimateRequiredSpace()))
-        return;
-    AssignOutputNames();
+        return false;
+    for (RipJob& job : AssignOutputNames())
+        m_outcome.jobs.push_back({std::move(job), JobEnd::NotStarted, ""});
 
     m_converting = true;
     m_cancelled = false;
     m_silent = false;
-    m_failed = false;
-    m_rowsConverted = 0;
-    convertTickedRows();
+    convertJobs();
     m_converting = false;
-    if (m_saveSettings)
-        m_saveSettings();
-    if (m_queueEnded)
-        m_queueEnded();
-    if (m_cancelled || m_failed)
-        return;
+    m_observer.QueueEnded(m_outcome);
+    if (!m_outcome.AllDone())
+        return true;
     if (m_settings.shutdown)
         m_shutdown.PowerOff();
     m_messages.Show("     Conversion Finished !      ", "Successful", MessageKind::Information);
+    return true;
 }
 
-// Rows in list order: a title row, then its chapter rows, counted from 0. The video file
-// number moves past every row passed, and past a cancelled row whose movie was kept; a row
-// that failed leaves no file and keeps its number for the next start. A movie that found its
-// number taken when it was done took a later one, and the number moves past that too.
-void CConversionQueue::convertTickedRows() {
-    for (int index = 0; index < m_catalogue.RowCount(); ++index) {
-        const CTreeGridRowInfo& row = m_catalogue.Rows()[static_cast<size_t>(index)];
-        int chapterPosition = row.parent < 0 ? -1 : index - row.parent - 1;
-        bool goOn = convertOrStop(row, chapterPosition);
-        bool numberUsed = goOn || row.item->written;
-        m_settings.videoFileNumber =
-            std::max(m_settings.videoFileNumber, row.item->fileNumber + (numberUsed ? 1 : 0));
-        if (!goOn)
+// The video file number moves past every row passed, and past a cancelled row whose movie was
+// kept; a row that failed leaves no file and keeps its number for the next start. A movie
+// that found its number taken when it was done took a later one, and the number moves past
+// that too.
+void CConversionQueue::convertJobs() {
+    for (JobOutcome& job : m_outcome.jobs) {
+        passNumber(job.job.fileNumber);
+        ConvertRow(job);
+        if (job.end == JobEnd::Done || job.end == JobEnd::Stopped)
+            passNumber(job.job.fileNumber + 1);
+        if (job.end != JobEnd::Done)
             return;
     }
+    passNumber(m_numberPastRows);
 }
 
-// Converts the row when it is ticked; false when the queue must stop (cancelled or failed).
-bool CConversionQueue::convertOrStop(const CTreeGridRowInfo& row, int chapterPosition) {
-    if (m_cancelled)
-        return false;
-    if (row.checked && !ConvertRow(row, chapterPosition))
-        m_failed = true;
-    else if (row.checked && !m_cancelled)
-        ++m_rowsConverted;
-    return !m_cancelled && !m_failed;
+void CConversionQueue::passNumber(int number) {
+    m_settings.videoFileNumber = std::max(m_settings.videoFileNumber, number);
 }
 
-int64_t CConversionQueue::RowElapsedMilliseconds() const {
-    return clockMilliseconds() - m_rowStartMs;
+void CConversionQueue::onEngineProgress(const EngineProgress* progress, void* context) {
+    auto* queue = static_cast<CConversionQueue*>(context);
+    if (!queue || !progress)
+        return;
+    const ProgressFigures figures = ProgressFiguresFor(progress->frame_number, queue->m_rowFrames,
+                                                       clockMilliseconds() - queue->m_rowStartMs);
+    queue->m_observer.RowProgress(figures, *progress);
 }
 
 void CConversionQueue::OnCancel(bool silently) {
@@ -171,7 +167,7 @@ bool CConversionQueue::discStillInPlace() {
     bool labelRead = false;
     std::string identity = m_catalogue.DiscIdentity(m_catalogue.DiscPath(), &labelRead);
     if (!labelRead) {
-        m_messages.Show("Please close the DVD-Rom.", "Information", MessageKind::Information);
+        m_messages.Show(m_catalogue.LostDiscText(), "Information", MessageKind::Information);
         return false;
     }
     if (identity != m_catalogue.DiscLabel()) {
@@ -185,7 +181,7 @@ bool CConversionQueue::discStillInPlace() {
 
 bool CConversionQueue::anyRowTicked() const {
     const auto& rows = m_catalogue.Rows();
-    return std::any_of(rows.begin(), rows.end(), [](const auto& row) { return row.checked; });
+    return std::any_of(rows.begin(), rows.end(), [](const TitleRow& row) { return row.ticked; });
 }
 
 bool CConversionQueue::prepareOutputFolder() {
@@ -213,8 +209,8 @@ bool CConversionQueue::prepareOutputFolder() {
 
 int CConversionQueue::EstimateRequiredSpace() const {
     int64_t megabytes = 0;
-    for (const CTreeGridRowInfo& row : m_catalogue.Rows()) {
-        if (!row.checked)
+    for (const TitleRow& row : m_catalogue.Rows()) {
+        if (!row.ticked)
             continue;
         int64_t kbits =
             int64_t{m_settings.channels} * m_settings.audioBitrate + m_settings.videoBitrate;
@@ -238,94 +234,94 @@ bool CConversionQueue::CheckFreeSpace(int requiredMegabytes) {
     return false;
 }
 
-void CConversionQueue::nameRow(TitleSelection& selection, int number) const {
-    selection.fileNumber = number;
-    selection.outputPath = MovieFileName(m_settings.outputFolder, number, "MP4");
-    selection.thumbnailPath = MovieFileName(m_settings.outputFolder, number, "THM");
+void CConversionQueue::nameJob(RipJob& job, int number) const {
+    job.fileNumber = number;
+    job.moviePath = MovieFileName(m_settings.outputFolder, number, "MP4");
+    job.thumbnailPath = MovieFileName(m_settings.outputFolder, number, "THM");
 }
 
 // Numbers already used in the output folder, by earlier rips or by movies copied back from a
 // PSP, are passed over. These names are what a row expects; a row gets its name only once
 // its movie is complete (CMovieDraft), the next free one should another rip have taken it.
-void CConversionQueue::AssignOutputNames() {
+std::vector<RipJob> CConversionQueue::AssignOutputNames() {
     std::set<int> taken = TakenMovieNumbers(m_settings.outputFolder);
+    std::vector<RipJob> jobs;
     int number = m_settings.videoFileNumber;
     for (int k = 0; k < m_catalogue.RowCount(); ++k) {
-        CTreeGridRowInfo& row = m_catalogue.Row(k);
-        TitleSelection& selection = *row.item;
-        selection.audio = row.ShownChoice(kAudioColumn);
-        selection.subtitle = row.ShownChoice(kSubtitleColumn);
         number = FreeMovieNumber(taken, number);
-        nameRow(selection, number);
-        selection.written = false;
+        if (m_catalogue.Rows()[static_cast<size_t>(k)].ticked) {
+            jobs.push_back(jobOf(k));
+            nameJob(jobs.back(), number);
+        }
         ++number;
     }
+    m_numberPastRows = number;
+    return jobs;
 }
 
-bool CConversionQueue::ConvertRow(const CTreeGridRowInfo& row, int chapterPosition) {
-    TitleSelection& selection = *row.item;
-    m_rowFrames = static_cast<int64_t>((row.end - row.start) * m_settings.frameRate);
+// A range that ends within a frame of its title's end (the slider's whole seconds may even
+// pass it) goes to the end of what the disc holds.
+RipJob CConversionQueue::jobOf(int index) const {
+    const TitleRow& row = m_catalogue.Rows()[static_cast<size_t>(index)];
+    const int chapterPosition = row.IsTitle() ? -1 : index - row.parent - 1;
+    const double frame = m_settings.frameRate > 0 ? 1 / m_settings.frameRate : 0;
+    RipJob job;
+    job.label = rowLabel(row, chapterPosition);
+    job.rowName = row.IsTitle() ? row.name : job.label;
+    job.discPath = m_catalogue.DiscPath();
+    job.titleIndex = row.titleIndex;
+    job.titleSetIndex = row.titleSetIndex;
+    job.audio = row.audio;
+    job.subtitle = row.subtitle;
+    job.start = row.start;
+    job.end = row.end;
+    job.toTitleEnd = row.end >= row.titleLength - frame;
+    job.opensTitle = chapterPosition <= 0;
+    job.wholeTitle = row.IsTitle() && row.start < frame && job.toTitleEnd;
+    return job;
+}
+
+void CConversionQueue::ConvertRow(JobOutcome& outcome) {
+    RipJob& job = outcome.job;
+    m_rowFrames = static_cast<int64_t>((job.end - job.start) * m_settings.frameRate);
     m_rowStartMs = clockMilliseconds();
-    fillJob(row);
-    m_progress.OpenProgress("Converting " + rowLabel(row, chapterPosition) + " ...");
+    m_observer.RowStarted(job, "Converting " + job.label + " ...");
 
     CMovieDraft draft;
     std::string reason;
     if (!draft.Create(m_settings.outputFolder, &reason)) {
-        failRow(row, chapterPosition, folderFailure(reason));
-        return false;
+        failRow(outcome, folderFailure(reason));
+        return;
     }
-    m_job.SetOutputPath(draft.MoviePath());
-    m_job.SetTitle(fs::path(selection.outputPath).stem().string());
-    m_job.SetProgressCallback(m_progressCallback, m_progressContext);
-    int result = m_job.BuildConvertArgs();
+    m_job.SetProgressCallback(&CConversionQueue::onEngineProgress, this);
+    int result = m_job.RunMovie(job, m_settings, draft.MoviePath());
     std::string failure = runFailure(result, draft.MoviePath());
     if (!failure.empty()) {
-        failRow(row, chapterPosition, failure);
-        return false;
+        failRow(outcome, failure);
+        return;
     }
     // A cancel keeps what was converted only when it plays.
     if (result == ENGINE_RESULT_STOPPED && !m_playable(draft.MoviePath())) {
-        failRow(row, chapterPosition, kStoppedEmpty, true);
-        return false;
+        failRow(outcome, kStoppedEmpty, true);
+        return;
     }
-    int number = draft.PublishMovie(selection.fileNumber, &reason);
+    int number = draft.PublishMovie(job.fileNumber, &reason);
     if (number < 0) {
-        failRow(row, chapterPosition, folderFailure(reason));
-        return false;
+        failRow(outcome, folderFailure(reason));
+        return;
     }
-    nameRow(selection, number);
-    selection.written = true;
-    if (!makeThumbnail(row, chapterPosition, draft))
-        return false;
-    m_progress.CloseProgress();
-    return true;
+    nameJob(job, number);
+    outcome.end = JobEnd::Stopped; // the movie stands under its name from here on
+    if (!makeThumbnail(outcome, draft))
+        return;
+    if (!m_cancelled)
+        outcome.end = JobEnd::Done;
+    endRow(outcome);
 }
 
-// A range that ends within a frame of its title's end (the slider's whole seconds may even
-// pass it) goes to the end of what the disc holds: an end of 0.
-void CConversionQueue::fillJob(const CTreeGridRowInfo& row) {
-    const TitleSelection& selection = *row.item;
-    const CTreeGridRowInfo& title =
-        row.parent < 0 ? row : m_catalogue.Rows()[static_cast<size_t>(row.parent)];
-    double frame = m_settings.frameRate > 0 ? 1 / m_settings.frameRate : 0;
-    m_job.SetStart(row.start);
-    m_job.SetEnd(row.end >= title.item->end - frame ? 0 : row.end);
-    m_job.SetDiscPath(m_catalogue.DiscPath());
-    m_job.SetAudio(selection.audio);
-    m_job.SetSubtitle(selection.subtitle);
-    m_job.SetTitleIndex(selection.titleIndex);
-    m_job.SetTitleSetIndex(selection.titleSetIndex);
-    m_job.SetSize(m_settings.width, m_settings.height);
-    m_job.SetFrameRate(m_settings.frameRate);
-    m_job.SetFrameRateIndex(m_settings.frameRateIndex);
-    m_job.SetVideoBitrate(m_settings.videoBitrate);
-    m_job.SetAudioBitrate(m_settings.audioBitrate);
-    m_job.SetChannels(m_settings.channels);
-    m_job.SetVolume(m_settings.volume);
-    m_job.SetAspect(m_settings.AspectText());
-    m_job.SetForce(0);
-    m_job.SetSynth(0);
+void CConversionQueue::endRow(JobOutcome& job) {
+    m_job.SetProgressCallback(nullptr, nullptr);
+    m_observer.RowEnded(job);
 }
 
 // Why the run that was to write `written` failed; empty when it did not.
@@ -352,29 +348,25 @@ std::string CConversionQueue::folderFailure(const std::string& reason) const {
 // chapter. A thumbnail already there is kept. It is made after a cancel too: the stop is
 // forgotten for it. Should it be stopped all the same (a second cancel), the movie is kept
 // without it.
-bool CConversionQueue::makeThumbnail(const CTreeGridRowInfo& row, int chapterPosition,
-                                     CMovieDraft& draft) {
-    const std::string& path = row.item->thumbnailPath;
+bool CConversionQueue::makeThumbnail(JobOutcome& outcome, CMovieDraft& draft) {
+    const RipJob& job = outcome.job;
     std::error_code error;
-    if (fs::is_regular_file(path, error))
+    if (fs::is_regular_file(job.thumbnailPath, error))
         return true;
-    int seconds = static_cast<int>(row.end - row.start);
-    bool opensItsTitle = chapterPosition <= 0;
-    int offset = seconds > kThumbnailOffsetSeconds && opensItsTitle ? kThumbnailOffsetSeconds : 0;
-    m_job.SetStart(row.start + offset);
+    int seconds = static_cast<int>(job.end - job.start);
+    int offset = seconds > kThumbnailOffsetSeconds && job.opensTitle ? kThumbnailOffsetSeconds : 0;
     // The picture's single frame against the movie's total would set the figures back to 0 %.
     m_job.SetProgressCallback(nullptr, nullptr);
     m_job.ClearStop();
-    m_job.BuildThumbnailArgs(draft.PicturePath(), kThumbnailWidth, kThumbnailHeight);
-    int result = m_job.LastResult();
+    int result = m_job.RunThumbnail(job, m_settings, job.start + offset, draft.PicturePath());
     if (result == ENGINE_RESULT_STOPPED && !holdsData(draft.PicturePath()))
         return true;
     std::string failure = runFailure(result, draft.PicturePath());
     std::string reason;
-    if (failure.empty() && !draft.PublishPicture(path, &reason))
+    if (failure.empty() && !draft.PublishPicture(job.thumbnailPath, &reason))
         failure = "the thumbnail could not be given its name (" + reason + ").";
     if (!failure.empty()) {
-        failRow(row, chapterPosition, failure);
+        failRow(outcome, failure);
         return false;
     }
     return true;
@@ -382,14 +374,15 @@ bool CConversionQueue::makeThumbnail(const CTreeGridRowInfo& row, int chapterPos
 
 // The row's movie goes when it had been named; its unfinished files go with the draft. After
 // a cancel the user knows why the row ended: no message, unless nothing at all was kept.
-void CConversionQueue::failRow(const CTreeGridRowInfo& row, int chapterPosition,
-                               const std::string& reason, bool evenWhenCancelled) {
-    if (row.item->written)
-        removeFile(row.item->outputPath);
-    row.item->written = false;
-    m_progress.CloseProgress();
+void CConversionQueue::failRow(JobOutcome& outcome, const std::string& reason,
+                               bool evenWhenCancelled) {
+    if (outcome.end == JobEnd::Stopped)
+        removeFile(outcome.job.moviePath);
+    outcome.end = JobEnd::Failed;
+    outcome.reason = reason;
+    endRow(outcome);
     if (m_cancelled && (!evenWhenCancelled || m_silent))
         return;
-    m_messages.Show("Converting " + rowLabel(row, chapterPosition) + " failed: " + reason, "Error",
+    m_messages.Show("Converting " + outcome.job.label + " failed: " + reason, "Error",
                     MessageKind::Error);
 }

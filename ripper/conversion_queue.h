@@ -1,40 +1,31 @@
 // The start button's work: checks the disc and the output folder, names every row
-// "M4V%05d.MP4" / "M4V%05d.THM" from the video file number, and converts the ticked rows one
-// after another, each followed by its thumbnail.
+// "M4V%05d.MP4" / "M4V%05d.THM" from the video file number, copies the ticked rows into jobs
+// and converts those one after another, each followed by its thumbnail. It reads the
+// catalogue at Start and never writes into it.
 #pragma once
+
+#include "ripper/queue_outcome.h"
 
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class CEngineJob;
+struct EngineProgress;
 class CMovieDraft;
 class CTitleCatalogue;
 class IMessageBox;
-class IProgressView;
+class IQueueObserver;
 class IShutdownService;
-struct CTreeGridRowInfo;
 struct RipSettings;
-struct TitleSelection;
 
 class CConversionQueue {
 public:
     CConversionQueue(CTitleCatalogue& catalogue, RipSettings& settings, CEngineJob& job,
-                     IMessageBox& messages, IProgressView& progress, IShutdownService& shutdown);
+                     IMessageBox& messages, IQueueObserver& observer, IShutdownService& shutdown);
 
-    // Called before converting when the preview must stop.
-    void SetPreviewStopper(std::function<void()> stopPreview) { m_stopPreview = stopPreview; }
-    // The progress callback registered with the engine for every row, and its context.
-    void SetProgressCallback(void (*callback)(const struct EngineProgress*, void*), void* context) {
-        m_progressCallback = callback;
-        m_progressContext = context;
-    }
-    // Called once the rows are done (converted, cancelled or failed), before any power-off:
-    // keeps the grown video file number should the program not end normally.
-    void SetSettingsSaver(std::function<void()> save) { m_saveSettings = std::move(save); }
-    // Called when a queue that converted has ended, before its closing message.
-    void SetQueueEndListener(std::function<void()> ended) { m_queueEnded = std::move(ended); }
     // Where free space is read; the volume's by default.
     void SetFreeSpaceReader(std::function<std::optional<uint64_t>(const std::string&)> reader) {
         m_freeBytes = std::move(reader);
@@ -45,22 +36,29 @@ public:
         m_playable = std::move(check);
     }
 
-    // Does nothing while a start runs: the engine's message pump may deliver a second one.
-    void StartConversion();
+    // Returns how the rows ended. A start refused by a check comes back refused, without jobs,
+    // and so does a start asked for while one runs (the engine's message pump may deliver a
+    // second one): it does nothing.
+    QueueOutcome StartConversion();
     // WM_RIPPER_CANCEL: stop after the current row. `silently`: the program is ending, and
     // no message may wait for an answer (not even that nothing was written).
     void OnCancel(bool silently = false);
 
-    void AssignOutputNames();
+    // The ticked rows as jobs, named from the video file number by their place in the list
+    // (every row counts, ticked or not; numbers taken in the output folder are passed over).
+    std::vector<RipJob> AssignOutputNames();
     int EstimateRequiredSpace() const;
     bool CheckFreeSpace(int requiredMegabytes);
-    // Converts a row and makes its thumbnail. The two are written as hidden drafts and take
-    // their numbered names when complete (the row's number, or the next free one should
-    // that be taken meanwhile; the row's names follow). False when it failed: the failure
-    // was shown (unless the row was cancelled) and nothing of the row is left. A movie or
-    // thumbnail the engine left empty is a failure, and so is a cancelled movie without a
-    // picture and sound (which is said even after a cancel).
-    bool ConvertRow(const CTreeGridRowInfo& row, int chapterPosition);
+    // Converts a job and makes its thumbnail. The two are written as hidden drafts and take
+    // their numbered names when complete (the job's number, or the next free one should that
+    // be taken meanwhile; the job's names follow). A failure is shown (unless the row was
+    // cancelled) and leaves nothing of the row. A movie or thumbnail the engine left empty is
+    // a failure, and so is a cancelled movie without a picture and sound (which is said even
+    // after a cancel).
+    void ConvertRow(JobOutcome& job);
+
+    // How the last start ended.
+    const QueueOutcome& Outcome() const { return m_outcome; }
 
     // True from the start of StartConversion to its end, the thumbnail made after a cancel
     // and the messages included. While it holds, nothing may open a disc, start, or change
@@ -69,50 +67,37 @@ public:
     // The converting flag: set while rows are converted, cleared at once by a cancel.
     bool IsConverting() const { return m_converting; }
     bool WasCancelled() const { return m_cancelled; }
-    // Whether the last start ended at a row that failed.
-    bool RowFailed() const { return m_failed; }
-    // Rows the last queue converted.
-    int RowsConverted() const { return m_rowsConverted; }
-    // Frames of the row being converted and the clock (ms) at its start.
-    int64_t RowFrameTotal() const { return m_rowFrames; }
-    int64_t RowStartMilliseconds() const { return m_rowStartMs; }
-    // The time since the row being converted started, in ms.
-    int64_t RowElapsedMilliseconds() const;
 
 private:
-    void runQueue();
-    void convertTickedRows();
+    bool runQueue();
+    void convertJobs();
+    void passNumber(int number);
     bool discStillInPlace();
     bool anyRowTicked() const;
     bool prepareOutputFolder();
-    bool convertOrStop(const CTreeGridRowInfo& row, int chapterPosition);
-    void fillJob(const CTreeGridRowInfo& row);
-    void nameRow(TitleSelection& selection, int number) const;
+    RipJob jobOf(int row) const;
+    static void onEngineProgress(const EngineProgress* progress, void* context);
+    void endRow(JobOutcome& job);
+    void nameJob(RipJob& job, int number) const;
     std::string runFailure(int result, const std::string& written) const;
     std::string folderFailure(const std::string& reason) const;
-    bool makeThumbnail(const CTreeGridRowInfo& row, int chapterPosition, CMovieDraft& draft);
-    void failRow(const CTreeGridRowInfo& row, int chapterPosition, const std::string& reason,
-                 bool evenWhenCancelled = false);
+    bool makeThumbnail(JobOutcome& job, CMovieDraft& draft);
+    void failRow(JobOutcome& job, const std::string& reason, bool evenWhenCancelled = false);
 
     CTitleCatalogue& m_catalogue;
     RipSettings& m_settings;
     CEngineJob& m_job;
     IMessageBox& m_messages;
-    IProgressView& m_progress;
+    IQueueObserver& m_observer;
     IShutdownService& m_shutdown;
-    std::function<void()> m_stopPreview;
-    std::function<void()> m_saveSettings;
-    std::function<void()> m_queueEnded;
     std::function<std::optional<uint64_t>(const std::string&)> m_freeBytes;
     std::function<bool(const std::string&)> m_playable;
-    void (*m_progressCallback)(const struct EngineProgress*, void*) = nullptr;
-    void* m_progressContext = nullptr;
     bool m_running = false;
     bool m_converting = false;
     bool m_cancelled = false;
     bool m_silent = false;
-    bool m_failed = false;
-    int m_rowsConverted = 0;
-    int64_t m_rowFrames = 0;
-    int64_t m_rowStartMs = 0;
+    QueueOutcome m_outcome;
+    int m_numberPastRows = 0; // the video file number once every listed row is passed
+    int64_t m_rowFrames = 0;  // of the row being converted
+    int64_t m_rowStartMs = 0; // the clock at its start
 };

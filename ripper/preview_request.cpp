@@ -7,17 +7,10 @@ std::optional<PreviewRequest> PreviewRequestForSelection(const CTitleCatalogue& 
     const int selected = catalogue.SelectedRow();
     if (selected < 0 || selected >= catalogue.RowCount())
         return std::nullopt;
-    const CTreeGridRowInfo& row = catalogue.Rows()[static_cast<size_t>(selected)];
-    if (!row.item)
-        return std::nullopt;
-    const CTreeGridRowInfo& titleRow =
-        row.chapterIndex < 0 ? row : catalogue.Rows()[static_cast<size_t>(row.parent)];
+    const TitleRow& row = catalogue.Rows()[static_cast<size_t>(selected)];
     PreviewRequest request;
-    // The tracks the row's cells show: the selection record takes them only when a
-    // conversion starts.
-    request.title = {row.item->titleSetIndex, row.item->titleIndex, row.ShownChoice(kAudioColumn),
-                     row.ShownChoice(kSubtitleColumn), frameRateIndex};
-    request.titleLength = titleRow.end;
+    request.title = {row.titleSetIndex, row.titleIndex, row.audio, row.subtitle, frameRateIndex};
+    request.titleLength = row.titleLength;
     request.rowStart = row.start;
     request.start = catalogue.Slider().low;
     request.end = catalogue.Slider().high;

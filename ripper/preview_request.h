@@ -8,6 +8,6 @@
 
 class CTitleCatalogue;
 
-// Nothing when no row with a selection record is selected.
+// Nothing when no row is selected.
 std::optional<PreviewRequest> PreviewRequestForSelection(const CTitleCatalogue& catalogue,
                                                          int frameRateIndex);

@@ -19,7 +19,7 @@ std::string secondsText(double seconds) {
 std::vector<int> titleRows(const CTitleCatalogue& catalogue) {
     std::vector<int> rows;
     for (int i = 0; i < catalogue.RowCount(); ++i) {
-        if (catalogue.Rows()[static_cast<size_t>(i)].parent < 0)
+        if (catalogue.Rows()[static_cast<size_t>(i)].IsTitle())
             rows.push_back(i);
     }
     return rows;
@@ -28,7 +28,7 @@ std::vector<int> titleRows(const CTitleCatalogue& catalogue) {
 // The row of chapter `chapter` (1-based) of the title at `titleRow`; -1 when it is not listed.
 int chapterRow(const CTitleCatalogue& catalogue, int titleRow, int chapter) {
     for (int i = titleRow + 1; i < catalogue.RowCount(); ++i) {
-        const CTreeGridRowInfo& row = catalogue.Rows()[static_cast<size_t>(i)];
+        const TitleRow& row = catalogue.Rows()[static_cast<size_t>(i)];
         if (row.parent != titleRow)
             break;
         if (row.chapterIndex == chapter - 1)
@@ -43,8 +43,8 @@ bool tickRows(CTitleCatalogue& catalogue, const RipRequest& request, std::ostrea
         return true;
     std::vector<int> titles = titleRows(catalogue);
     for (int i = 0; i < catalogue.RowCount(); ++i)
-        catalogue.Row(i).checked = request.scope == RipRequest::Scope::All &&
-                                   catalogue.Rows()[static_cast<size_t>(i)].parent < 0;
+        catalogue.OnRowTicked(i, request.scope == RipRequest::Scope::All &&
+                                     catalogue.Rows()[static_cast<size_t>(i)].IsTitle());
     if (request.scope == RipRequest::Scope::All)
         return true;
     if (request.title < 1 || request.title > static_cast<int>(titles.size())) {
@@ -54,7 +54,7 @@ bool tickRows(CTitleCatalogue& catalogue, const RipRequest& request, std::ostrea
     }
     int titleRow = titles[static_cast<size_t>(request.title - 1)];
     if (request.scope == RipRequest::Scope::Title) {
-        catalogue.Row(titleRow).checked = 1;
+        catalogue.OnRowTicked(titleRow, true);
         return true;
     }
     int row = chapterRow(catalogue, titleRow, request.chapter);
@@ -63,13 +63,13 @@ bool tickRows(CTitleCatalogue& catalogue, const RipRequest& request, std::ostrea
             << " (chapters shorter than a second are left out)\n";
         return false;
     }
-    catalogue.Row(row).checked = 1;
+    catalogue.OnRowTicked(row, true);
     return true;
 }
 
 // The row's place for messages: its name, and the title's for a chapter row.
-std::string rowName(const CTitleCatalogue& catalogue, const CTreeGridRowInfo& row) {
-    if (row.parent < 0)
+std::string rowName(const CTitleCatalogue& catalogue, const TitleRow& row) {
+    if (row.IsTitle())
         return row.name;
     return catalogue.Rows()[static_cast<size_t>(row.parent)].name + " " + row.name;
 }
@@ -77,12 +77,11 @@ std::string rowName(const CTitleCatalogue& catalogue, const CTreeGridRowInfo& ro
 // Gives the ticked row `index` the request's picks through the window's own rules.
 bool pickInRow(CTitleCatalogue& catalogue, int index, const RipRequest& request,
                std::ostream& err) {
-    const CTreeGridRowInfo& row = catalogue.Rows()[static_cast<size_t>(index)];
+    const TitleRow& row = catalogue.Rows()[static_cast<size_t>(index)];
     const std::string name = rowName(catalogue, row);
-    const int audioCount = static_cast<int>(row.choices[kAudioColumn].size());
+    const int audioCount = static_cast<int>(row.audioNames.size());
     // The subtitle list holds "Exclude Subtitle" first when there are subtitles at all.
-    const int subtitleCount =
-        std::max(static_cast<int>(row.choices[kSubtitleColumn].size()) - 1, 0);
+    const int subtitleCount = std::max(static_cast<int>(row.subtitleNames.size()) - 1, 0);
     if (request.audio && *request.audio > audioCount) {
         err << "dravik: " << name << " has " << audioCount << " audio tracks; there is no track "
             << *request.audio << "\n";
@@ -94,9 +93,9 @@ bool pickInRow(CTitleCatalogue& catalogue, int index, const RipRequest& request,
         return false;
     }
     if (request.rangeStart) {
-        const CTreeGridRowInfo& title =
-            row.parent < 0 ? row : catalogue.Rows()[static_cast<size_t>(row.parent)];
-        double length = title.item->end;
+        const TitleRow& title =
+            row.IsTitle() ? row : catalogue.Rows()[static_cast<size_t>(row.parent)];
+        double length = row.titleLength;
         if (*request.rangeEnd > length) {
             err << "dravik: the range ends after " << title.name << " (" << TimeText(length) << ", "
                 << secondsText(length) << " s)\n";
@@ -124,7 +123,7 @@ bool SelectRows(CTitleCatalogue& catalogue, const RipRequest& request, std::ostr
     if (!tickRows(catalogue, request, err))
         return false;
     for (int i = 0; i < catalogue.RowCount(); ++i) {
-        if (catalogue.Rows()[static_cast<size_t>(i)].checked &&
+        if (catalogue.Rows()[static_cast<size_t>(i)].ticked &&
             !pickInRow(catalogue, i, request, err))
             return false;
     }
@@ -133,16 +132,16 @@ bool SelectRows(CTitleCatalogue& catalogue, const RipRequest& request, std::ostr
 
 void ListDiscRows(const CTitleCatalogue& catalogue, std::ostream& out) {
     int title = 0;
-    for (const CTreeGridRowInfo& row : catalogue.Rows()) {
-        if (row.parent >= 0) {
+    for (const TitleRow& row : catalogue.Rows()) {
+        if (!row.IsTitle()) {
             out << "  chapter " << title << "." << row.chapterIndex + 1 << ": "
                 << TimeText(row.start) << " - " << TimeText(row.end) << " ("
                 << secondsText(row.start) << " - " << secondsText(row.end) << " s)\n";
             continue;
         }
         out << "title " << ++title << ": " << row.name << ", " << TimeText(row.end) << " ("
-            << secondsText(row.end) << " s)" << (row.checked ? ", the longest" : "") << "\n";
-        listNames("audio", row.choices[kAudioColumn], 0, out);
-        listNames("subtitle", row.choices[kSubtitleColumn], 1, out);
+            << secondsText(row.end) << " s)" << (row.ticked ? ", the longest" : "") << "\n";
+        listNames("audio", row.audioNames, 0, out);
+        listNames("subtitle", row.subtitleNames, 1, out);
     }
 }

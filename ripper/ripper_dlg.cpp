@@ -18,7 +18,6 @@
 #include "ripper/engine_runner.h"
 #include "ripper/loading_wnd.h"
 #include "ripper/preview_surface.h"
-#include "ripper/progress_figures.h"
 #include "ripper/progress_wnd.h"
 #include "ripper/rip_settings.h"
 #include "ripper/ripper_tab_order.h"
@@ -204,24 +203,12 @@ CRipperDlg::CRipperDlg(const RipperParts& parts, QWidget* parent)
     ControlTable::Create(this, RipperControls());
     OrderRipperTabs(*this);
     SetDragMode(DragMode::CaptionBand, kCaptionBand);
-    m_titles = std::make_unique<CTitleListAdapter>(*Item<CTitleCheckList>(IDC_TITLES));
+    m_titles = std::make_unique<CTitleListAdapter>(*Item<CTitleCheckList>(IDC_TITLES), m_catalogue);
     m_catalogue.SetSliderListener([this](const SliderState& state) { MoveSlider(state); });
-    m_queue.SetProgressCallback(&CRipperDlg::OnEngineProgress, this);
     m_preview = std::make_unique<CPreviewPanel>(PreviewControlsOf(), m_previewSource);
     // The catalogue and the queue stop the preview only when they really go on: a disc that
     // is listed already, a cancelled browser or a refused start leave it playing.
     m_catalogue.SetPreviewStopper([this] { m_preview->Player().Stop(); });
-    m_queue.SetPreviewStopper([this] { m_preview->Player().Stop(); });
-    m_queue.SetQueueEndListener([this] {
-        NotifyWhenInactive(this,
-                           Text(ConversionEndSummary(m_queue.WasCancelled(), m_queue.RowFailed())),
-                           Text(ConversionEndBody(m_queue.RowsConverted(), m_queue.RowFailed(),
-                                                  m_settings.outputFolder)));
-    });
-    m_queue.SetSettingsSaver([this] {
-        if (m_prepared)
-            m_settings.SaveSettings(m_optionFile);
-    });
     engine_set_message_pump(PumpWhileConverting, nullptr);
 }
 
@@ -263,6 +250,7 @@ const MessageMap* CRipperDlg::GetMessageMap() const {
                      OnNotify(IDC_ASPECT, CBN_SELCHANGE, &D::OnAspectChosen),
                      OnNotify(IDC_AUDIO_BITRATE, CBN_SELCHANGE, &D::OnAudioBitrateChosen),
                      OnCommand(IDC_OPEN, &D::OnOpen),
+                     OnNotify(IDC_OPEN, kOpenImageCode, &D::OnOpenImage),
                      OnCommand(IDC_START, &D::OnStart),
                      OnNotify(IDC_FILE_NUMBER, EN_CHANGE, &D::OnFileNumberChanged),
                      OnNotifyMessage(IDC_TITLES, NM_CLICK, &D::OnTitleListClick),
@@ -348,11 +336,6 @@ void CRipperDlg::ShowCombo(SettingsCombo combo) {
 }
 
 void CRipperDlg::OnSettingsCombo(SettingsCombo combo) {
-    // The settings of a running queue stay as they are; the combo shows them again.
-    if (m_queue.IsRunning()) {
-        ShowCombo(combo);
-        return;
-    }
     const int entry = Item<CSkinComboBox>(ComboId(combo))->GetCurSel();
     if (entry < 0)
         return;
@@ -362,8 +345,6 @@ void CRipperDlg::OnSettingsCombo(SettingsCombo combo) {
 }
 
 void CRipperDlg::OnChooseFolder() {
-    if (m_queue.IsRunning())
-        return;
     const QString chosen =
         FileChooser().BrowseForFolder(this, "Select output folder", Text(m_settings.outputFolder));
     if (chosen.isEmpty())
@@ -374,8 +355,6 @@ void CRipperDlg::OnChooseFolder() {
 }
 
 void CRipperDlg::OnFileNumberChanged() {
-    if (m_queue.IsRunning())
-        return;
     m_settings.TypeVideoFileNumber(GetDlgItem(IDC_FILE_NUMBER)->GetWindowText().toStdString());
     SettingsChanged();
 }
@@ -389,7 +368,7 @@ bool CRipperDlg::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut && watched == Item<CColorEdit>(IDC_FILE_NUMBER)->Editor())
         ShowFileNumber();
     if (event->type() == QEvent::ContextMenu && watched == GetDlgItem(IDC_OPEN)) {
-        OnOpenImage();
+        SendMessage(WM_COMMAND, MAKEWPARAM(IDC_OPEN, kOpenImageCode));
         return true;
     }
     return CDialog::eventFilter(watched, event);
@@ -466,9 +445,49 @@ bool CRipperDlg::PreTranslateMessage(MSG* msg) {
         OnHelp();
         return true;
     }
-    if (msg->hwnd == GetDlgItem(IDC_TITLES))
-        return OnTitleListKey(static_cast<int>(msg->wParam));
-    return false;
+    if (msg->hwnd != GetDlgItem(IDC_TITLES))
+        return false;
+    return DropsInputWhileRunning(WM_KEYDOWN, msg->wParam) ||
+           OnTitleListKey(static_cast<int>(msg->wParam));
+}
+
+LRESULT CRipperDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (DropsInputWhileRunning(message, wParam))
+        return 0;
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+// While the queue runs, nothing may open a disc, start again, preview, move through or range
+// the rows, or change the settings, the output folder or the file number: the input is
+// dropped here. A settings combo the user moved shows the settings in force again.
+bool CRipperDlg::DropsInputWhileRunning(UINT message, WPARAM wParam) {
+    if (!m_queue.IsRunning())
+        return false;
+    switch (message) {
+    case WM_COMMAND:
+        for (SettingsCombo combo : kSettingsCombos) {
+            if (ComboId(combo) == LOWORD(wParam)) {
+                ShowCombo(combo);
+                return true;
+            }
+        }
+        switch (LOWORD(wParam)) {
+        case IDC_OPEN:
+        case IDC_START:
+        case IDC_PLAY:
+        case IDC_FOLDER_BUTTON:
+        case IDC_FILE_NUMBER:
+            return true;
+        default:
+            return false;
+        }
+    case WM_NOTIFY:
+        return wParam == IDC_TITLES;
+    case WM_KEYDOWN: // aimed at the title list
+        return ListKeyOf(static_cast<int>(wParam)).has_value();
+    default:
+        return message == RegisterWindowMessage(CRangeSlider::kRangeChangedMessage);
+    }
 }
 
 // The list's navigation keys move the selection here, so the range slider follows; Delete
@@ -479,8 +498,6 @@ bool CRipperDlg::OnTitleListKey(int key) {
     const std::optional<ListKey> listKey = ListKeyOf(key);
     if (!listKey)
         return false;
-    if (m_queue.IsRunning())
-        return true;
     auto* list = Item<CTitleCheckList>(IDC_TITLES);
     const std::optional<int> row =
         RowForListKey(*listKey, list->GetSelectedRow(), list->GetItemCount(), kListPageRows);
@@ -571,16 +588,12 @@ void CRipperDlg::RunCaptionCommand(CaptionCommand command) {
 // --- the disc and the title list -------------------------------------------------------------
 
 void CRipperDlg::OnOpen() {
-    if (m_queue.IsRunning())
-        return;
     if (m_catalogue.OpenDisc() == DiscOpenResult::Opened)
         ShowListedDisc();
 }
 
 // A right-click on Open chooses a disc image file in place of a folder.
 void CRipperDlg::OnOpenImage() {
-    if (m_queue.IsRunning())
-        return;
     const QStringList chosen = FileChooser().ChooseFilesToOpen(
         this, Text("Open DVD Movie from a disc image"),
         "DVD images (*.iso *.ISO *.img *.IMG);;All files (*)", false);
@@ -588,9 +601,8 @@ void CRipperDlg::OnOpenImage() {
         OpenDiscPath(chosen.front().toStdString());
 }
 
+// A running queue keeps the disc listed: the catalogue answers Busy.
 void CRipperDlg::OpenDiscPath(const std::string& path) {
-    if (m_queue.IsRunning())
-        return;
     if (m_catalogue.OpenDiscPath(path) == DiscOpenResult::Opened)
         ShowListedDisc();
 }
@@ -598,10 +610,10 @@ void CRipperDlg::OpenDiscPath(const std::string& path) {
 // Fills the list from a newly opened disc and selects the ticked (longest) title, whose range
 // the slider shows.
 void CRipperDlg::ShowListedDisc() {
-    m_titles->Fill(m_catalogue);
+    m_titles->Fill();
     const auto& rows = m_catalogue.Rows();
     auto ticked =
-        std::find_if(rows.begin(), rows.end(), [](const auto& row) { return row.checked; });
+        std::find_if(rows.begin(), rows.end(), [](const TitleRow& row) { return row.ticked; });
     if (ticked == rows.end())
         return;
     const int row = static_cast<int>(ticked - rows.begin());
@@ -634,8 +646,6 @@ void CRipperDlg::OnTitleListClick(NMHDR*, LRESULT*) {
 }
 
 void CRipperDlg::OnRowSelected() {
-    if (m_queue.IsRunning())
-        return;
     const int row = m_titles->CatalogueRowOf(Item<CTitleCheckList>(IDC_TITLES)->GetSelectedRow());
     if (row >= 0)
         m_catalogue.OnRowSelected(row);
@@ -650,21 +660,18 @@ void CRipperDlg::MoveSlider(const SliderState& state) {
 }
 
 LRESULT CRipperDlg::OnRangeChanged(WPARAM, LPARAM) {
-    if (m_queue.IsRunning() || m_ignoreSlider)
+    if (m_ignoreSlider)
         return 0;
     double low = 0, high = 0;
     Item<CRangeSlider>(IDC_RANGE)->GetSelection(low, high);
     m_catalogue.OnRangeChanged(low, high);
-    m_titles->ShowRange(m_catalogue, m_catalogue.SelectedRow());
+    m_titles->ShowRow(m_catalogue.SelectedRow());
     return 0;
 }
 
 // --- converting ------------------------------------------------------------------------------
 
 void CRipperDlg::OnStart() {
-    if (m_queue.IsRunning())
-        return;
-    m_titles->ReadBack(m_catalogue);
     m_queue.StartConversion();
     ShowFileNumber();
     if (m_closeWhenUnwound)
@@ -676,28 +683,35 @@ LRESULT CRipperDlg::OnRipperCancel(WPARAM, LPARAM) {
     return 0;
 }
 
-void CRipperDlg::OpenProgress(const std::string& text) {
+void CRipperDlg::ConversionStarting() {
+    m_preview->Player().Stop();
+}
+
+void CRipperDlg::RowStarted(const RipJob&, const std::string& text) {
     if (!m_progress)
         m_progress = new CProgressWnd(this, *m_parts.prompts);
     m_progress->Open(text);
 }
 
-void CRipperDlg::CloseProgress() {
+void CRipperDlg::RowProgress(const ProgressFigures& figures, const EngineProgress&) {
+    if (m_progress)
+        m_progress->Update(figures.barPosition, figures.text);
+}
+
+void CRipperDlg::RowEnded(const JobOutcome&) {
     if (m_progress)
         m_progress->Close();
 }
 
-void CRipperDlg::OnEngineProgress(const EngineProgress* progress, void* context) {
-    if (context && progress)
-        static_cast<CRipperDlg*>(context)->ShowProgress(progress->frame_number);
-}
-
-void CRipperDlg::ShowProgress(int64_t framesDone) {
-    if (!m_progress)
-        return;
-    const ProgressFigures figures =
-        ProgressFiguresFor(framesDone, m_queue.RowFrameTotal(), m_queue.RowElapsedMilliseconds());
-    m_progress->Update(figures.barPosition, figures.text);
+// The grown video file number is kept before a power-off can end the program; the desktop
+// hears how the rows ended when the window is not in front.
+void CRipperDlg::QueueEnded(const QueueOutcome& outcome) {
+    if (m_prepared)
+        m_settings.SaveSettings(m_optionFile);
+    const int failed = outcome.Count(JobEnd::Failed);
+    NotifyWhenInactive(
+        this, Text(ConversionEndSummary(m_queue.WasCancelled(), failed)),
+        Text(ConversionEndBody(outcome.Count(JobEnd::Done), failed, m_settings.outputFolder)));
 }
 
 void CRipperDlg::OnMinimize() {

@@ -8,6 +8,7 @@
 #include "ripper/conversion_queue.h"
 #include "ripper/engine_job.h"
 #include "ripper/preview_panel.h"
+#include "ripper/queue_observer.h"
 #include "ripper/rip_settings.h"
 #include "ripper/ripper_prompts.h"
 #include "ripper/settings_combos.h"
@@ -35,7 +36,7 @@ struct RipperParts {
     IRipperPrompts* prompts = nullptr;
 };
 
-class CRipperDlg : public CDialog, private IRipperDialogs, private IProgressView {
+class CRipperDlg : public CDialog, private IRipperDialogs, private IQueueObserver {
 public:
     enum ControlId {
         IDC_PREVIEW = 1000,
@@ -126,22 +127,26 @@ protected:
     void OnOK() override {}
     void OnCancel() override {}
     const MessageMap* GetMessageMap() const override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    // IRipperDialogs and IProgressView, for the catalogue and the queue.
+    // IRipperDialogs and IQueueObserver, for the catalogue and the queue.
     std::optional<std::string> BrowseForDisc(const std::string& title) override;
     void ShowLoading() override;
     void HideLoading() override;
-    void OpenProgress(const std::string& text) override;
-    void CloseProgress() override;
+    void ConversionStarting() override;
+    void RowStarted(const RipJob& job, const std::string& text) override;
+    void RowProgress(const ProgressFigures& figures, const EngineProgress& progress) override;
+    void RowEnded(const JobOutcome& job) override;
+    void QueueEnded(const QueueOutcome& outcome) override;
 
-    static void OnEngineProgress(const EngineProgress* progress, void* context);
-    void ShowProgress(int64_t framesDone);
-
+    // A right-click on Open, as a notification of the Open button.
+    static constexpr int kOpenImageCode = 0x100;
+    bool DropsInputWhileRunning(UINT message, WPARAM wParam);
     void OnOpen();
     void OnOpenImage();
     void OnStart();

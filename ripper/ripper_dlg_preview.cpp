@@ -9,12 +9,8 @@ PreviewControls CRipperDlg::PreviewControlsOf() const {
             GetDlgItem(IDC_PAUSE), Item<CBitmapSlider>(IDC_PREVIEW_POSITION)};
 }
 
-// Nothing starts while a conversion runs or without a selected row.
+// Nothing starts without a selected row.
 void CRipperDlg::OnPreviewPlay() {
-    if (m_queue.IsRunning())
-        return;
-    // The tracks picked in the list's cells are the ones to hear and see.
-    m_titles->ReadBack(m_catalogue);
     const std::optional<PreviewRequest> request =
         PreviewRequestForSelection(m_catalogue, m_settings.frameRateIndex);
     m_preview->Player().Play(request ? &*request : nullptr);

@@ -1,4 +1,4 @@
-// What the ripper's logic asks of its windows: messages, dialogs and the progress window.
+// What the ripper's logic asks of its windows: messages and dialogs.
 // The main window answers with its skinned controls; tests answer with recorders.
 #pragma once
 
@@ -22,11 +22,4 @@ public:
     // The loading window shown while a disc is read.
     virtual void ShowLoading() = 0;
     virtual void HideLoading() = 0;
-};
-
-class IProgressView {
-public:
-    virtual ~IProgressView() = default;
-    virtual void OpenProgress(const std::string& text) = 0;
-    virtual void CloseProgress() = 0;
 };

@@ -1,7 +1,6 @@
 #include "ripper/title_catalogue.h"
 
 #include "platform/disc_path.h"
-#include "platform/time_text.h"
 #include "platform/volumes.h"
 #include "ripper/disc_library.h"
 #include "ripper/ripper_ui.h"
@@ -19,10 +18,6 @@ std::string shortName(std::string name) {
     if (name.size() > kMaxNameLength)
         name.resize(kMaxNameLength);
     return name;
-}
-
-std::string rangeText(double start, double end) {
-    return TimeText(start) + " <-> " + TimeText(end);
 }
 
 constexpr const char* kScrambledText =
@@ -91,6 +86,13 @@ std::string CTitleCatalogue::DiscIdentity(const std::string& disc, bool* labelRe
         return "";
     // Every disc folder on one partition shares the label, so the disc ID tells them apart.
     return DiscLabelText(label) + "\n" + id;
+}
+
+std::string CTitleCatalogue::LostDiscText() const {
+    const DiscPathCheck check = CheckDiscPath(m_discPath);
+    if (check.kind == DiscPathKind::Missing)
+        return m_discPath + " no longer exists";
+    return refusalText(check, m_discPath).value_or("Please close the DVD-Rom.");
 }
 
 // Why `path` holds no disc that can be listed, or nothing, with `check` and `identity` set,
@@ -192,39 +194,25 @@ void CTitleCatalogue::loadTitleSet(int setNumber) {
 }
 
 void CTitleCatalogue::addTitleRows(const TitleInfo& title, int titleIndex, int setNumber) {
-    auto selection = std::make_unique<TitleSelection>();
-    selection->audioNames = title.audioNames;
-    selection->subtitleNames = title.subtitleNames;
-    selection->titleIndex = titleIndex;
-    selection->titleSetIndex = setNumber - 1;
-    selection->end = title.length;
-
-    CTreeGridRowInfo row;
+    TitleRow row;
     char name[32];
     std::snprintf(name, sizeof name, "Title%.2d.%.2d", setNumber, titleIndex + 1);
+    row.id = m_nextId++;
     row.name = name;
-    row.chapterIndex = -1;
+    row.titleIndex = titleIndex;
+    row.titleSetIndex = setNumber - 1;
+    row.titleLength = title.length;
     row.start = 0;
     row.end = title.length;
-    row.titleSetIndex = setNumber - 1;
-    row.image = 1;
-    row.texts[kRangeColumn] = "00:00:00 <-> " + TimeText(title.length);
-    row.texts[kAudioColumn] = title.audioNames.empty() ? "No Audio Track" : title.audioNames[0];
-    row.texts[kSubtitleColumn] =
-        title.subtitleNames.empty() ? "No Subtitle" : title.subtitleNames[0];
-    row.choices[kAudioColumn] = title.audioNames;
-    row.choices[kSubtitleColumn] = title.subtitleNames;
+    row.audioNames = title.audioNames;
+    row.subtitleNames = title.subtitleNames;
 
-    int titleRow = RowCount();
-    const TitleSelection& titleSelection = *selection;
-    row.item = selection.get();
-    m_selections.push_back(std::move(selection));
+    const int titleRow = RowCount();
     m_rows.push_back(row);
-
     if (title.length > m_longestLength) {
         if (m_longestLength > 0)
-            m_rows[static_cast<size_t>(m_longestRow)].checked = 0;
-        m_rows[static_cast<size_t>(titleRow)].checked = 1;
+            m_rows[static_cast<size_t>(m_longestRow)].ticked = false;
+        m_rows[static_cast<size_t>(titleRow)].ticked = true;
         m_longestLength = title.length;
         m_longestRow = titleRow;
         moveSlider({0, title.length, 0, title.length});
@@ -234,20 +222,14 @@ void CTitleCatalogue::addTitleRows(const TitleInfo& title, int titleIndex, int s
         const ChapterRange& range = title.chapters[c];
         if (range.end - range.start < 1)
             continue;
-        auto chapterSelection = std::make_unique<TitleSelection>(titleSelection);
-        chapterSelection->end = range.end;
-        CTreeGridRowInfo chapter = row;
+        TitleRow chapter = row;
         std::snprintf(name, sizeof name, "Chapter %.2d", static_cast<int>(c) + 1);
+        chapter.id = m_nextId++;
         chapter.name = name;
+        chapter.parent = titleRow;
         chapter.chapterIndex = static_cast<int>(c);
         chapter.start = range.start;
         chapter.end = range.end;
-        chapter.image = 2;
-        chapter.checked = 0;
-        chapter.parent = titleRow;
-        chapter.texts[kRangeColumn] = rangeText(range.start, range.end);
-        chapter.item = chapterSelection.get();
-        m_selections.push_back(std::move(chapterSelection));
         m_rows.push_back(chapter);
     }
 }
@@ -264,10 +246,8 @@ void CTitleCatalogue::OnRowSelected(int row) {
     if (m_converting || row < 0 || row >= RowCount())
         return;
     m_selectedRow = row;
-    const CTreeGridRowInfo& selected = m_rows[static_cast<size_t>(row)];
-    const CTreeGridRowInfo& titleRow =
-        selected.parent < 0 ? selected : m_rows[static_cast<size_t>(selected.parent)];
-    moveSlider({0, titleRow.item->end, selected.start, selected.end});
+    const TitleRow& selected = m_rows[static_cast<size_t>(row)];
+    moveSlider({0, selected.titleLength, selected.start, selected.end});
 }
 
 void CTitleCatalogue::OnRangeChanged(double low, double high) {
@@ -275,45 +255,40 @@ void CTitleCatalogue::OnRangeChanged(double low, double high) {
         return;
     if (high - low < 1)
         high = low + 1;
-    CTreeGridRowInfo& row = m_rows[static_cast<size_t>(m_selectedRow)];
+    TitleRow& row = m_rows[static_cast<size_t>(m_selectedRow)];
     row.start = low;
     row.end = high;
-    row.texts[kRangeColumn] = rangeText(low, high);
     m_slider.low = low;
     m_slider.high = high;
 }
 
-int CTreeGridRowInfo::ShownChoice(int column) const {
-    const std::vector<std::string>& entries = choices[column];
-    if (entries.empty())
-        return 0;
-    const int entry = picked[column];
-    if (entry >= 0 && entry < static_cast<int>(entries.size()) &&
-        entries[static_cast<size_t>(entry)] == texts[column])
-        return entry;
-    auto found = std::find(entries.begin(), entries.end(), texts[column]);
-    if (found != entries.end())
-        return static_cast<int>(found - entries.begin());
-    if (!item)
-        return 0;
-    return column == kAudioColumn ? item->audio : item->subtitle;
+// A tick only chooses what the next start converts; a running queue has its own copies.
+void CTitleCatalogue::OnRowTicked(int row, bool ticked) {
+    if (row >= 0 && row < RowCount())
+        m_rows[static_cast<size_t>(row)].ticked = ticked;
 }
 
 void CTitleCatalogue::OnChoicePicked(int row, int column, int entry) {
-    if (m_converting || row < 0 || row >= RowCount() || column < kAudioColumn ||
-        column > kSubtitleColumn)
+    if (m_converting || row < 0 || row >= RowCount() ||
+        (column != kAudioColumn && column != kSubtitleColumn))
         return;
-    CTreeGridRowInfo& picked = m_rows[static_cast<size_t>(row)];
-    const std::vector<std::string>& choices = picked.choices[column];
-    if (entry < 0 || entry >= static_cast<int>(choices.size()))
+    TitleRow& picked = m_rows[static_cast<size_t>(row)];
+    const int choices = static_cast<int>(picked.Choices(static_cast<RowColumn>(column)).size());
+    if (entry < 0 || entry >= choices)
         return;
-    picked.texts[column] = choices[static_cast<size_t>(entry)];
-    picked.picked[column] = entry;
+    (column == kAudioColumn ? picked.audio : picked.subtitle) = entry;
+}
+
+int CTitleCatalogue::IndexOf(int id) const {
+    if (m_rows.empty())
+        return -1;
+    // Ids are handed out in list order, one a row, as a disc is listed.
+    const int index = id - m_rows.front().id;
+    return index >= 0 && index < RowCount() ? index : -1;
 }
 
 void CTitleCatalogue::FreeRows() {
     m_rows.clear();
-    m_selections.clear();
     m_selectedRow = -1;
     m_discLabel.clear();
 }

@@ -3,8 +3,9 @@
 // rows; this class holds them and applies the rules of opening, selecting and ranging.
 #pragma once
 
+#include "ripper/title_row.h"
+
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,46 +30,6 @@ struct TitleInfo {
 // One title set's titles, as the disc library reports them.
 struct TitleTable {
     std::vector<TitleInfo> titles;
-};
-
-// The ripper's selection record of a row.
-struct TitleSelection {
-    std::vector<std::string> subtitleNames; // "Exclude Subtitle" first, or empty
-    std::vector<std::string> audioNames;
-    int titleIndex = 0;
-    int titleSetIndex = 0;
-    int audio = 0;
-    int subtitle = 0;
-    double end = 0;     // the title's length, or the chapter's end
-    int fileNumber = 0; // the number in the output names
-    std::string outputPath;
-    std::string thumbnailPath;
-    bool written = false; // the last start wrote the movie under outputPath
-};
-
-enum RowColumn { kRangeColumn = 0, kAudioColumn = 1, kSubtitleColumn = 2 };
-
-// The data of one list row.
-struct CTreeGridRowInfo {
-    TitleSelection* item = nullptr;
-    int chapterIndex = -1; // -1 for a title row
-    double start = 0;
-    double end = 0;
-    int titleSetIndex = 0;
-    std::string name;
-    std::string texts[3];
-    std::vector<std::string> choices[3];
-    // The entry the user picked in each choice column; -1: none, the first entry equal to the
-    // cell's text counts. Two audio tracks may share a name.
-    int picked[3] = {-1, -1, -1};
-    int checked = 0;
-    int image = 1;   // 1 title row, 2 chapter row
-    int parent = -1; // list index of the title row of a chapter row
-
-    // The entry of a choice column (audio or subtitle) that the cell shows: the one the user
-    // picked while the cell still shows it, else the first choice equal to the cell's text,
-    // else the one the row's selection record holds; 0 when there are no choices.
-    int ShownChoice(int column) const;
 };
 
 struct SliderState {
@@ -107,15 +68,18 @@ public:
     // The rules of selecting a row and of moving the range slider.
     void OnRowSelected(int row);
     void OnRangeChanged(double low, double high);
-    // The user picked entry `entry` of a choice column's list in the cell of `row`.
+    // The user ticked or unticked `row`.
+    void OnRowTicked(int row, bool ticked);
+    // The user picked entry `entry` of the audio or subtitle list in the cell of `row`.
     void OnChoicePicked(int row, int column, int entry);
 
     // Removes every row and forgets the listed disc.
     void FreeRows();
 
-    const std::vector<CTreeGridRowInfo>& Rows() const { return m_rows; }
-    CTreeGridRowInfo& Row(int index) { return m_rows[static_cast<size_t>(index)]; }
+    const std::vector<TitleRow>& Rows() const { return m_rows; }
     int RowCount() const { return static_cast<int>(m_rows.size()); }
+    // The index of the row with `id`; -1 when no listed row has it.
+    int IndexOf(int id) const;
     int SelectedRow() const { return m_selectedRow; }
     void SetConverting(bool converting) { m_converting = converting; }
 
@@ -136,6 +100,9 @@ public:
     // DiscLabel() holds it; empty when it cannot be read (`labelRead` says whether its label
     // could). A folder's label is its volume's, an image's or a device's its own.
     std::string DiscIdentity(const std::string& disc, bool* labelRead);
+    // Why the listed disc cannot be read any more: its folder or image is gone, cannot be
+    // read, or its drive holds no disc.
+    std::string LostDiscText() const;
 
 private:
     std::optional<std::string> findDisc(const std::string& path, DiscPathCheck& check,
@@ -149,8 +116,8 @@ private:
     IDiscLibrary& m_library;
     IMessageBox& m_messages;
     IRipperDialogs& m_dialogs;
-    std::vector<CTreeGridRowInfo> m_rows;
-    std::vector<std::unique_ptr<TitleSelection>> m_selections;
+    std::vector<TitleRow> m_rows;
+    int m_nextId = 0; // ids go on from opening to opening
     std::string m_discPath;
     std::string m_discLabel;
     double m_longestLength = 0;

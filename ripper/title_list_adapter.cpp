@@ -1,59 +1,64 @@
 #include "ripper/title_list_adapter.h"
 
 #include "ripper/title_catalogue.h"
-#include "skin/tree_grid_ctrl.h"
-
-#include <algorithm>
 
 namespace {
 
-// Column 0 of the list is the row's name; the catalogue's texts are columns 1 to 3, of which
-// the audio track and the subtitle offer choices.
-std::unique_ptr<CGridRowInfo> GridRow(const CTreeGridRowInfo& row) {
+// Column 0 of the list is the row's name; the catalogue's columns are the list's 1 to 3.
+constexpr int kListColumnOffset = 1;
+
+void showCells(const TitleRow& row, CGridRowInfo& info) {
+    for (RowColumn column : {kRangeColumn, kAudioColumn, kSubtitleColumn})
+        info.SetCellText(column + kListColumnOffset, row.CellText(column));
+    info.checked = row.ticked;
+}
+
+std::unique_ptr<CGridRowInfo> gridRow(const TitleRow& row) {
     auto info = std::make_unique<CGridRowInfo>();
+    info->key = row.id;
     info->text = row.name;
-    info->subTexts = {row.texts[kRangeColumn], row.texts[kAudioColumn], row.texts[kSubtitleColumn]};
-    for (int column : {kAudioColumn, kSubtitleColumn}) {
-        if (!row.choices[column].empty()) {
+    for (RowColumn column : {kAudioColumn, kSubtitleColumn}) {
+        if (!row.Choices(column).empty()) {
             info->choiceColumns[column] = 1;
-            info->choices[column] = row.choices[column];
+            info->choices[column] = row.Choices(column);
         }
     }
-    info->checked = row.checked != 0;
     // A title shows the open or closed folder as it stands; a chapter the leaf.
-    info->image = row.parent < 0 ? -1 : row.image;
-    info->start = row.start;
-    info->end = row.end;
-    info->item = row.item;
-    info->chapterIndex = row.chapterIndex;
-    info->titleSetIndex = row.titleSetIndex;
+    info->image = row.IsTitle() ? -1 : 2;
+    showCells(row, *info);
     return info;
 }
 
 } // namespace
+
+CTitleListAdapter::CTitleListAdapter(CTreeGridCtrl& list, CTitleCatalogue& catalogue)
+    : m_list(list), m_catalogue(catalogue) {
+    m_list.SetListener(this);
+}
+
+CTitleListAdapter::~CTitleListAdapter() {
+    m_list.SetListener(nullptr);
+}
 
 void CTitleListAdapter::Clear() {
     m_nodes.clear();
     m_list.DeleteAllRows();
 }
 
-void CTitleListAdapter::Fill(const CTitleCatalogue& catalogue) {
+void CTitleListAdapter::Fill() {
     Clear();
-    for (const CTreeGridRowInfo& row : catalogue.Rows()) {
-        CTreeGridNode* node = row.parent < 0
-                                  ? m_list.InsertRootRow(GridRow(row))
+    for (const TitleRow& row : m_catalogue.Rows()) {
+        CTreeGridNode* node = row.IsTitle()
+                                  ? m_list.InsertRootRow(gridRow(row))
                                   : m_list.InsertChildRow(m_nodes[static_cast<size_t>(row.parent)],
-                                                          GridRow(row), false);
+                                                          gridRow(row), false);
         m_nodes.push_back(node);
     }
 }
 
 int CTitleListAdapter::CatalogueRowOf(int listRow) const {
     const CTreeGridNode* node = m_list.GetNodeOfRow(listRow);
-    if (!node)
-        return -1;
-    auto found = std::find(m_nodes.begin(), m_nodes.end(), node);
-    return found == m_nodes.end() ? -1 : static_cast<int>(found - m_nodes.begin());
+    return node ? m_catalogue.IndexOf(node->info->key) : -1;
 }
 
 CTreeGridNode* CTitleListAdapter::NodeOf(int catalogueRow) const {
@@ -67,27 +72,23 @@ int CTitleListAdapter::ListRowOf(int catalogueRow) const {
     return node && node->IsVisible() ? node->rowIndex : -1;
 }
 
-void CTitleListAdapter::ReadBack(CTitleCatalogue& catalogue) const {
-    const int rows = std::min(RowCount(), catalogue.RowCount());
-    for (int r = 0; r < rows; ++r) {
-        const CGridRowInfo& shown = *m_nodes[static_cast<size_t>(r)]->info;
-        catalogue.Row(r).checked = shown.checked ? 1 : 0;
-        for (int column : {kAudioColumn, kSubtitleColumn}) {
-            const auto picked = shown.picked.find(column);
-            if (picked != shown.picked.end())
-                catalogue.OnChoicePicked(r, column, picked->second);
-        }
-    }
-}
-
-void CTitleListAdapter::ShowRange(const CTitleCatalogue& catalogue, int catalogueRow) {
+void CTitleListAdapter::ShowRow(int catalogueRow) {
     CTreeGridNode* node = NodeOf(catalogueRow);
-    if (!node || catalogueRow >= catalogue.RowCount())
+    if (!node || catalogueRow >= m_catalogue.RowCount())
         return;
-    const CTreeGridRowInfo& row = catalogue.Rows()[static_cast<size_t>(catalogueRow)];
-    node->info->start = row.start;
-    node->info->end = row.end;
-    node->info->SetCellText(kRangeColumn + 1, row.texts[kRangeColumn]);
+    showCells(m_catalogue.Rows()[static_cast<size_t>(catalogueRow)], *node->info);
     if (node->IsVisible())
         m_list.update(m_list.GetRowRect(node->rowIndex));
+}
+
+void CTitleListAdapter::OnRowTicked(int key, bool ticked) {
+    const int row = m_catalogue.IndexOf(key);
+    m_catalogue.OnRowTicked(row, ticked);
+    ShowRow(row);
+}
+
+void CTitleListAdapter::OnChoicePicked(int key, int column, int entry) {
+    const int row = m_catalogue.IndexOf(key);
+    m_catalogue.OnChoicePicked(row, column - kListColumnOffset, entry);
+    ShowRow(row);
 }

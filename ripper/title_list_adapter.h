@@ -1,22 +1,23 @@
 // Shows the catalogue's rows in the title check list: a title row per title with its chapter
-// rows below it, collapsed. The list keeps what the user changes in its own rows (ticks, the
-// audio track and subtitle chosen in a cell); ReadBack() copies that into the catalogue. The
-// adapter keeps the list's node of every catalogue row, so rows are found in both directions
-// however the titles are opened and closed.
+// rows below it, collapsed. Every cell is drawn from the catalogue's row; each tick and pick the
+// user makes in the list goes to the catalogue as it happens, and the row shows what the
+// catalogue made of it. The adapter keeps the list's node of every catalogue row, so rows are
+// found in both directions however the titles are opened and closed.
 #pragma once
+
+#include "skin/tree_grid_ctrl.h"
 
 #include <vector>
 
 class CTitleCatalogue;
-class CTreeGridCtrl;
-struct CTreeGridNode;
 
-class CTitleListAdapter {
+class CTitleListAdapter : private ITreeGridListener {
 public:
-    explicit CTitleListAdapter(CTreeGridCtrl& list) : m_list(list) {}
+    CTitleListAdapter(CTreeGridCtrl& list, CTitleCatalogue& catalogue);
+    ~CTitleListAdapter() override;
 
     // Replaces the list's rows with the catalogue's.
-    void Fill(const CTitleCatalogue& catalogue);
+    void Fill();
     void Clear();
 
     // The catalogue row shown in list row `listRow`; -1 when there is none.
@@ -26,13 +27,14 @@ public:
     CTreeGridNode* NodeOf(int catalogueRow) const;
     int RowCount() const { return static_cast<int>(m_nodes.size()); }
 
-    // Copies the ticks and the audio track and subtitle picked in the cells (by entry, as two
-    // may read alike) into the catalogue's rows.
-    void ReadBack(CTitleCatalogue& catalogue) const;
-    // Shows the catalogue row's range (after the range slider moved it).
-    void ShowRange(const CTitleCatalogue& catalogue, int catalogueRow);
+    // Shows the catalogue row as it stands now (after the range slider moved it).
+    void ShowRow(int catalogueRow);
 
 private:
+    void OnRowTicked(int key, bool ticked) override;
+    void OnChoicePicked(int key, int column, int entry) override;
+
     CTreeGridCtrl& m_list;
+    CTitleCatalogue& m_catalogue;
     std::vector<CTreeGridNode*> m_nodes; // by catalogue row
 };

@@ -22,26 +22,18 @@ constexpr int GetBValue(ColorRef c) {
     return static_cast<int>((c >> 16) & 0xFF);
 }
 
-// The data of one row of the tree grid, owned by its node. Its tick is the only tick the list
-// has: the row is drawn from it, and what the owner reads back is what the user saw.
-//
-// (The ripper's catalogue has a row record of its own, CTreeGridRowInfo; its window adapts
-// those records to this one.)
+// What one row of the tree grid shows, owned by its node. The owner keeps its own record of
+// the row and names it by `key`; the list tells the owner of every tick and pick by that key.
 struct CGridRowInfo {
     std::string text;                                // column 0
     std::vector<std::string> subTexts;               // element k is column k + 1
     std::map<int, int> choiceColumns;                // key k = 1: column k + 1 offers choices
     std::map<int, std::vector<std::string>> choices; // key k: the choices of column k + 1
     std::map<int, ColorRef> cellColours;             // key k: background of column k + 1
-    std::map<int, int> picked; // key k: the entry of choices[k] the user picked last
     bool checked = false;
     int image = -1;                    // icon index; -1: by tree state
     std::optional<ColorRef> rowColour; // background of column 0's text area
-    double start = 0;
-    double end = 0;
-    void* item = nullptr; // the owner's record for the row
-    int chapterIndex = -1;
-    int titleSetIndex = 0;
+    int key = -1;                      // the owner's name for the row
 
     // The text of column `column` (0 the row's text); empty when it has none.
     const std::string& CellText(int column) const;

@@ -175,12 +175,11 @@ void CTreeGridCtrl::OpenChoiceEditor(CTreeGridNode* node, int column) {
     m_editor = new CCstmComboBox(
         this, kChoiceEditorId, cell, node->info->ChoicesOf(column), node->info->CellText(column),
         [this, node, column](const std::optional<std::string>& text) {
-            // Two choices may read alike: the entry is kept too.
+            // Two choices may read alike: the entry is what counts, not the text.
             const int entry = m_editor ? m_editor->Session().Selected() : -1;
             m_editor = nullptr;
-            if (text && entry >= 0)
-                node->info->picked[column - 1] = entry;
-            OnEndEdit(node, column, text);
+            if (text)
+                PickChoice(node, column, entry);
         });
 }
 
@@ -195,13 +194,17 @@ void CTreeGridCtrl::BeforeScroll() {
     CloseChoiceEditor();
 }
 
-void CTreeGridCtrl::OnEndEdit(CTreeGridNode* node, int column,
-                              const std::optional<std::string>& text) {
-    if (!text || !node)
+void CTreeGridCtrl::PickChoice(CTreeGridNode* node, int column, int entry) {
+    if (!node)
         return;
-    node->info->SetCellText(column, *text);
+    const std::vector<std::string>& choices = node->info->ChoicesOf(column);
+    if (entry < 0 || entry >= static_cast<int>(choices.size()))
+        return;
+    node->info->SetCellText(column, choices[static_cast<size_t>(entry)]);
     if (node->IsVisible())
         update(GetRowRect(node->rowIndex));
+    if (m_listener)
+        m_listener->OnChoicePicked(node->info->key, column, entry);
 }
 
 // --- geometry --------------------------------------------------------------------------------
@@ -385,10 +388,14 @@ void CTreeGridCtrl::ToggleExpansion(CTreeGridNode* node) {
     }
 }
 
-void CTreeGridCtrl::ToggleCheck(CTreeGridNode* node) {
-    node->info->checked = !node->info->checked;
+void CTreeGridCtrl::SetCheck(CTreeGridNode* node, bool checked) {
+    if (!node)
+        return;
+    node->info->checked = checked;
     if (node->IsVisible())
         update(GetRowRect(node->rowIndex));
+    if (m_listener)
+        m_listener->OnRowTicked(node->info->key, checked);
 }
 
 void CTreeGridCtrl::mousePressEvent(QMouseEvent* event) {
@@ -404,7 +411,7 @@ void CTreeGridCtrl::mousePressEvent(QMouseEvent* event) {
     const int iconLeft = GetRowRect(row).left() + node->level * m_iconWidth;
     if (point.x() >= iconLeft && point.x() < LabelRect(row).left() &&
         point.x() < column0.left() + column0.width()) {
-        ToggleCheck(node);
+        SetCheck(node, !node->info->checked);
         SetSelectedRow(row);
         return;
     }
@@ -457,7 +464,7 @@ void CTreeGridCtrl::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Space:
         if (node)
-            ToggleCheck(node);
+            SetCheck(node, !node->info->checked);
         return;
     case Qt::Key_Delete:
         if (node && MayDelete(node))

@@ -10,6 +10,15 @@
 
 class CCstmComboBox;
 
+// Hears what the user changes in a row as it happens, the row named by its record's key.
+class ITreeGridListener {
+public:
+    virtual ~ITreeGridListener() = default;
+    virtual void OnRowTicked(int key, bool ticked) = 0;
+    // Entry `entry` of the choices of column `column` (1 and up) was picked.
+    virtual void OnChoicePicked(int key, int column, int entry) = 0;
+};
+
 // A report list that keeps a tree of rows behind it and draws them itself: tree lines, expand
 // boxes, icons, check boxes, per-cell colours, the focused cell and the drop button of choice
 // cells. The owner fills the tree through the operations below and keeps the nodes they
@@ -34,6 +43,12 @@ public:
     bool Collapse(CTreeGridNode* node);
     void ExpandAll(CTreeGridNode* node);
     void DeleteAllRows();
+    // Ticks or unticks the row as a click on its box does; the listener hears of it.
+    void SetCheck(CTreeGridNode* node, bool checked);
+    // Shows entry `entry` of the column's choices in the cell, as a pick in its choice editor
+    // does; the listener hears of it.
+    void PickChoice(CTreeGridNode* node, int column, int entry);
+    void SetListener(ITreeGridListener* listener) { m_listener = listener; }
 
     // Tree walking.
     const CTreeGridModel& Model() const { return m_model; }
@@ -66,8 +81,6 @@ protected:
     // Appearance and editing.
     virtual int GetNodeImage(const CTreeGridNode* node) const;
     virtual QColor FocusCellColour() const { return QColor(192, 0, 0); }
-    // An edit of the cell ended: the text becomes the cell's text and its record's.
-    virtual void OnEndEdit(CTreeGridNode* node, int column, const std::optional<std::string>& text);
     // A click on a cell, after it was selected.
     virtual void OnCellClick(CTreeGridNode* /*node*/, int /*row*/, int /*column*/) {}
 
@@ -88,7 +101,6 @@ private:
     void DrawTreeLines(QPainter& painter, const CTreeGridNode* node, const QRect& rowRect,
                        int column0Right);
     void ToggleExpansion(CTreeGridNode* node);
-    void ToggleCheck(CTreeGridNode* node);
     void MoveFocusedColumn(int step);
     void AfterTreeChange(int selectRow);
 
@@ -98,4 +110,5 @@ private:
     int m_iconHeight = 16;
     int m_focusedColumn = 0;
     QPointer<CCstmComboBox> m_editor; // cleared when the editor goes, however it goes
+    ITreeGridListener* m_listener = nullptr;
 };

@@ -97,12 +97,12 @@ CArgVector movieVector(const std::string& input, double length, const std::strin
 }
 
 // Title 1 of set 1 from its start, served by the DVD source.
-void selectWholeTitle(CEngineJob& job, const std::string& discPath, double length) {
+RipJob wholeTitle(const std::string& discPath, double length) {
     RegisterDvdSource();
-    job.SetDiscPath(discPath);
-    job.SetStart(0);
-    job.SetEnd(length);
-    job.SetFrameRateIndex(3);
+    RipJob job;
+    job.discPath = discPath;
+    job.end = length;
+    return job;
 }
 
 constexpr double kWallRatioGoal = 0.62;
@@ -127,11 +127,14 @@ bool ripTitle(const std::string& discPath, double length, int threads, const std
     CLinkedEngine engine;
     CRegistry registry = CRegistry::CurrentUser();
     CEngineJob job(engine, registry, PlaceholderPath());
-    selectWholeTitle(job, discPath, length);
-    job.SetAspect("16:9");
+    RipSettings settings;
+    settings.ChooseAspect(1);
+    settings.width = 320;
+    settings.height = 240;
+    settings.videoBitrate = 768;
+    settings.audioBitrate = 64;
     job.SetThreads(threads);
-    job.SetOutputPath(output);
-    return job.BuildConvertArgs() == ENGINE_RESULT_DONE;
+    return job.RunMovie(wholeTitle(discPath, length), settings, output) == ENGINE_RESULT_DONE;
 }
 
 // The picture between the pad bands of a `width` x `height` frame, from the size the engine
@@ -295,8 +298,11 @@ int main(int argc, char** argv) {
     CLinkedEngine engine;
     CRegistry registry = CRegistry::CurrentUser();
     CEngineJob job(engine, registry, PlaceholderPath());
-    selectWholeTitle(job, discPath, length);
-    std::string placeholder = job.WriteSourceSelection();
+    RegisterDvdSource();
+    SourceSelection selection;
+    selection.path = discPath;
+    selection.end = length;
+    std::string placeholder = job.WriteSourceSelection(selection);
 
     CArgVector fromFile = movieVector(plain, length, work + "/file.mp4");
     CArgVector fromDisc = movieVector(placeholder, length, work + "/disc.mp4");

@@ -48,15 +48,17 @@ class AspectRip : public testing::TestWithParam<AspectTitle> {
 protected:
     AspectRip() {
         RegisterDvdSource();
-        job.SetDiscPath(kDisc);
-        job.SetTitleSetIndex(GetParam().titleSet);
-        job.SetTitleIndex(0);
-        job.SetEnd(0.3);
+        rip.discPath = kDisc;
+        rip.titleSetIndex = GetParam().titleSet;
+        rip.titleIndex = 0;
+        rip.end = 0.3;
     }
 
     CLinkedEngine engine;
     CRegistry registry = CRegistry::CurrentUser();
     CEngineJob job{engine, registry, PlaceholderPath()};
+    RipJob rip;
+    RipSettings settings;
 };
 
 TEST_P(AspectRip, TablesGiveTheTitleItsAspect) {
@@ -79,10 +81,10 @@ TEST_P(AspectRip, EveryPictureSizeAndAspectKeepsTheTitlesShape) {
             std::string movie = folder + std::to_string(width) + "x" + std::to_string(height) +
                                 (aspect[1] == '6' ? "-wide" : "") + ".MP4";
             SCOPED_TRACE(movie);
-            job.SetAspect(aspect);
-            job.SetSize(width, height);
-            job.SetOutputPath(movie);
-            ASSERT_EQ(job.BuildConvertArgs(), ENGINE_RESULT_DONE);
+            settings.ChooseAspect(aspect[1] == '6' ? 1 : 0);
+            settings.width = width;
+            settings.height = height;
+            ASSERT_EQ(job.RunMovie(rip, settings, movie), ENGINE_RESULT_DONE);
             ActivePicture picture = measureActivePicture(movie);
             ASSERT_TRUE(picture.ok) << picture.error;
             EXPECT_EQ(picture.frameWidth, width);
@@ -103,8 +105,7 @@ TEST_P(AspectRip, EveryPictureSizeAndAspectKeepsTheTitlesShape) {
 
 TEST_P(AspectRip, ThumbnailKeepsTheTitlesShapeInSquarePixels) {
     std::string thumbnail = Folder(GetParam()) + "M4V10001.THM";
-    job.BuildThumbnailArgs(thumbnail, 160, 120);
-    ASSERT_EQ(job.LastResult(), ENGINE_RESULT_DONE);
+    ASSERT_EQ(job.RunThumbnail(rip, settings, 0, thumbnail), ENGINE_RESULT_DONE);
     ActivePicture picture = measureActivePicture(thumbnail);
     ASSERT_TRUE(picture.ok) << picture.error;
     EXPECT_EQ(picture.frameWidth, 160);
@@ -132,11 +133,11 @@ TEST_P(AspectRip, ReservedAspectCodeFallsBackToThePicturesHeaders) {
     file.close();
 
     std::string movie = Folder(GetParam()) + "reserved.MP4";
-    job.SetDiscPath(disc);
-    job.SetAspect("16:9");
-    job.SetSize(320, 240);
-    job.SetOutputPath(movie);
-    ASSERT_EQ(job.BuildConvertArgs(), ENGINE_RESULT_DONE);
+    rip.discPath = disc;
+    settings.ChooseAspect(1);
+    settings.width = 320;
+    settings.height = 240;
+    ASSERT_EQ(job.RunMovie(rip, settings, movie), ENGINE_RESULT_DONE);
     ActivePicture picture = measureActivePicture(movie);
     ASSERT_TRUE(picture.ok) << picture.error;
     EXPECT_NEAR(picture.displayShape() / GetParam().shape, 1.0, 0.03)

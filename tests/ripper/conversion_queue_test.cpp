@@ -43,7 +43,7 @@ struct QueueTest : testing::Test {
         library.sets = {{{200, {{0, 60}, {60, 120}, {120, 200}}, {"A", "A"}, {"S"}}},
                         {{100, {{0, 25}, {25, 100}}, {"B"}, {}}}};
         catalogue.OpenDiscPath(disc);
-        catalogue.Row(0).checked = 0;
+        catalogue.OnRowTicked(0, false);
         engine.duringRun = [this] {
             writeOutput();
             runs.push_back({engine.runs.back(),
@@ -71,7 +71,7 @@ struct QueueTest : testing::Test {
 } // namespace
 
 TEST_F(QueueTest, NamesRowsByListPositionAndMovesTheNumberPastThem) {
-    catalogue.Row(6).checked = 1; // chapter 2 of Title02.01
+    catalogue.OnRowTicked(6, true); // chapter 2 of Title02.01
     queue.StartConversion();
     ASSERT_EQ(runs.size(), 2u);
     EXPECT_EQ(titleOf(0), "M4V10007");
@@ -95,11 +95,10 @@ TEST_F(QueueTest, NamesRowsByListPositionAndMovesTheNumberPastThem) {
 
 // The thumbnail runs report no progress: their one frame would set the figures back to 0 %.
 TEST_F(QueueTest, ThumbnailsStartThirtySecondsIntoLongTitlesAndFirstChapters) {
-    queue.SetProgressCallback([](const EngineProgress*, void*) {}, nullptr);
-    catalogue.Row(0).checked = 1; // whole title of 200 s
-    catalogue.Row(1).checked = 1; // first chapter, 60 s
-    catalogue.Row(2).checked = 1; // second chapter, 60 s
-    catalogue.Row(5).checked = 1; // first chapter, 25 s
+    catalogue.OnRowTicked(0, true); // whole title of 200 s
+    catalogue.OnRowTicked(1, true); // first chapter, 60 s
+    catalogue.OnRowTicked(2, true); // second chapter, 60 s
+    catalogue.OnRowTicked(5, true); // first chapter, 25 s
     queue.StartConversion();
     ASSERT_EQ(runs.size(), 8u);
     EXPECT_EQ(runs[1].start, "30.000000");
@@ -112,6 +111,19 @@ TEST_F(QueueTest, ThumbnailsStartThirtySecondsIntoLongTitlesAndFirstChapters) {
     EXPECT_EQ(ui.progressTexts[1], "Converting Chapter 1 in Title01.01 ...");
 }
 
+// The queue makes the figures from the frames of the row's range: the thumbnail's one picture
+// reports nothing.
+TEST_F(QueueTest, ProgressFiguresComeFromTheRowsFrameTotal) {
+    catalogue.OnRowTicked(1, true); // chapter 1 of Title01.01: 60 s at 29.97/s, 1798 frames
+    engine.duringRun = [this] {
+        writeOutput();
+        engine.Report(899);
+    };
+    queue.StartConversion();
+    ASSERT_EQ(ui.figures.size(), 1u);
+    EXPECT_TRUE(ui.figures[0].ends_with("; Finished: 50.00%")) << ui.figures[0];
+}
+
 // Movies copied back from a PSP, or left by a rip whose settings file was lost, hold their
 // numbers: rows are numbered past them and nothing is overwritten.
 TEST_F(QueueTest, RowsAreNumberedPastFilesAlreadyInTheFolder) {
@@ -119,8 +131,8 @@ TEST_F(QueueTest, RowsAreNumberedPastFilesAlreadyInTheFolder) {
     std::ofstream(out + "M4V10001.THM") << "old";
     std::ofstream(out + "m4v10003.mp4") << "old";
     std::ofstream(out + "M4V10004.MP4.part") << "not a movie name";
-    catalogue.Row(0).checked = 1;
-    catalogue.Row(2).checked = 1;
+    catalogue.OnRowTicked(0, true);
+    catalogue.OnRowTicked(2, true);
     queue.StartConversion();
     ASSERT_EQ(runs.size(), 4u);
     EXPECT_EQ(titleOf(0), "M4V10002");
@@ -155,7 +167,7 @@ TEST_F(QueueTest, CancelStopsAfterTheCurrentRowKeepingOnlyAMovieThatPlays) {
         engine.result = ENGINE_RESULT_DONE;
         queue.SetPlayableCheck([plays](const std::string&) { return plays; });
         for (int row : {0, 1, 2})
-            catalogue.Row(row).checked = 1;
+            catalogue.OnRowTicked(row, true);
         engine.duringRun = [this] {
             runs.push_back({engine.runs.back(), ""});
             writeOutput();
@@ -170,6 +182,11 @@ TEST_F(QueueTest, CancelStopsAfterTheCurrentRowKeepingOnlyAMovieThatPlays) {
         EXPECT_EQ(engine.stops, 1);
         EXPECT_EQ(ui.powerOffs, 0);
         EXPECT_FALSE(queue.IsConverting());
+        const QueueOutcome& outcome = queue.Outcome();
+        ASSERT_EQ(outcome.jobs.size(), 3u);
+        EXPECT_EQ(outcome.jobs[0].end, JobEnd::Done);
+        EXPECT_EQ(outcome.jobs[1].end, plays ? JobEnd::Stopped : JobEnd::Failed);
+        EXPECT_EQ(outcome.jobs[2].end, JobEnd::NotStarted);
         if (plays) {
             ASSERT_EQ(runs.size(), 4u);  // the cancelled row still gets its thumbnail
             EXPECT_EQ(engine.clears, 2); // before each thumbnail
@@ -200,14 +217,14 @@ TEST_F(QueueTest, CancelStopsAfterTheCurrentRowKeepingOnlyAMovieThatPlays) {
 // after a cancel included, and nothing enters the engine a second time.
 TEST_F(QueueTest, RunningFlagHoldsForTheWholeStartAndRefusesReentry) {
     for (int row : {1, 2})
-        catalogue.Row(row).checked = 1;
+        catalogue.OnRowTicked(row, true);
     std::vector<std::string> seen;
     engine.duringRun = [&] {
         writeOutput();
         seen.push_back(std::string(queue.IsRunning() ? "running" : "idle") +
                        (queue.IsConverting() ? ", converting" : ""));
-        queue.StartConversion();
-        EXPECT_EQ(job.BuildConvertArgs(), ENGINE_RESULT_NO_FILES);
+        EXPECT_TRUE(queue.StartConversion().refused);
+        EXPECT_EQ(job.RunMovie(RipJob{}, settings, out + "x.MP4"), ENGINE_RESULT_NO_FILES);
         EXPECT_EQ(catalogue.OpenDiscPath(disc), DiscOpenResult::Busy);
         if (engine.runs.size() == 1)
             queue.OnCancel();
@@ -222,13 +239,13 @@ TEST_F(QueueTest, RunningFlagHoldsForTheWholeStartAndRefusesReentry) {
 // The program may not get to save its settings once the power-off is asked for.
 TEST_F(QueueTest, FinishingWithTheShutdownBoxSavesTheNumberThenPowersOff) {
     settings.shutdown = 1;
-    catalogue.Row(1).checked = 1;
+    catalogue.OnRowTicked(1, true);
     int savedNumber = 0;
     int powerOffsBeforeSaving = -1;
-    queue.SetSettingsSaver([&] {
+    ui.onQueueEnded = [&] {
         savedNumber = settings.videoFileNumber;
         powerOffsBeforeSaving = ui.powerOffs;
-    });
+    };
     queue.StartConversion();
     EXPECT_EQ(savedNumber, 10008);
     EXPECT_EQ(powerOffsBeforeSaving, 0);
@@ -237,7 +254,7 @@ TEST_F(QueueTest, FinishingWithTheShutdownBoxSavesTheNumberThenPowersOff) {
 }
 
 TEST_F(QueueTest, RefusalsComeBeforeAnyConversion) {
-    catalogue.Row(1).checked = 1;
+    catalogue.OnRowTicked(1, true);
     library.id = "another disc";
     queue.StartConversion();
     library.id = "0123456789abcdef";
@@ -249,7 +266,7 @@ TEST_F(QueueTest, RefusalsComeBeforeAnyConversion) {
     settings.outputFolder = out;
     queue.SetFreeSpaceReader([](const std::string&) { return uint64_t{15} << 20; });
     settings.ChoosePreset(5); // (2 x 128 + 1024) x 60 / 8192 = 9 MB
-    catalogue.Row(2).checked = 1;
+    catalogue.OnRowTicked(2, true);
     queue.StartConversion(); // 18 MB needed
     EXPECT_EQ(ui.messages,
               (std::vector<std::string>{
@@ -258,32 +275,58 @@ TEST_F(QueueTest, RefusalsComeBeforeAnyConversion) {
                   "Information: " + UserDataFolder() + "/file/sub/ is invalid directory!",
                   "Information: Free space should be over 18Mb.Please change the output folder."}));
     EXPECT_TRUE(runs.empty());
+    EXPECT_TRUE(queue.Outcome().refused);
     EXPECT_EQ(settings.videoFileNumber, 10001);
 
-    for (auto& row : catalogue.Rows())
-        const_cast<CTreeGridRowInfo&>(row).checked = 0;
+    for (int row = 0; row < catalogue.RowCount(); ++row)
+        catalogue.OnRowTicked(row, false);
     queue.StartConversion();
     EXPECT_EQ(ui.messages.size(), 3u);
+
+    // The disc folder went away after it was listed.
+    catalogue.OnRowTicked(1, true);
+    fs::remove_all(disc);
+    queue.StartConversion();
+    EXPECT_EQ(ui.messages.back(), "Information: " + disc + " no longer exists");
+    EXPECT_TRUE(runs.empty());
 }
 
-TEST_F(QueueTest, AudioAndSubtitleChoicesFollowTheCells) {
-    catalogue.Row(1).texts[kAudioColumn] = "A"; // typed or kept: the first track of the name
-    catalogue.Row(2).texts[kSubtitleColumn] = "S";
-    catalogue.Row(3).texts[kAudioColumn] = "unknown";
-    catalogue.Row(3).item->audio = 1;
-    queue.AssignOutputNames();
-    EXPECT_EQ(catalogue.Rows()[1].item->audio, 0);
-    EXPECT_EQ(catalogue.Rows()[2].item->subtitle, 1);
-    EXPECT_EQ(catalogue.Rows()[3].item->audio, 1);
-    EXPECT_EQ(catalogue.Rows()[5].item->audio, 0);
-    EXPECT_EQ(catalogue.Rows()[5].item->subtitle, 0);
-    EXPECT_EQ(catalogue.Rows()[4].item->outputPath, out + "M4V10005.MP4");
+// The jobs copy the ticked rows with the tracks picked in them, named by list position; a
+// pick or a tick after Start changes nothing of the jobs.
+TEST_F(QueueTest, JobsCopyTheTickedRowsWithTheirPicks) {
+    catalogue.OnChoicePicked(2, kSubtitleColumn, 1);
+    catalogue.OnChoicePicked(3, kAudioColumn, 1);
+    catalogue.OnChoicePicked(3, kAudioColumn, 7); // no such track: the pick stays
+    for (int row : {2, 3, 5})
+        catalogue.OnRowTicked(row, true);
+    const std::vector<RipJob> jobs = queue.AssignOutputNames();
+    ASSERT_EQ(jobs.size(), 3u);
+    EXPECT_EQ(jobs[0].subtitle, 1);
+    EXPECT_EQ(jobs[0].audio, 0);
+    EXPECT_EQ(jobs[1].audio, 1);
+    EXPECT_EQ(jobs[2].audio, 0);
+    EXPECT_EQ(jobs[2].subtitle, 0);
+    EXPECT_EQ(jobs[1].moviePath, out + "M4V10004.MP4");
+    EXPECT_EQ(jobs[1].thumbnailPath, out + "M4V10004.THM");
+    EXPECT_EQ(jobs[2].label, "Chapter 1 in Title02.01");
+    EXPECT_EQ(jobs[2].titleSetIndex, 1);
+
+    engine.duringRun = [this] {
+        writeOutput();
+        catalogue.OnRowTicked(6, true);
+        catalogue.OnChoicePicked(3, kAudioColumn, 0);
+    };
+    queue.StartConversion();
+    EXPECT_EQ(engine.runs.size(), 6u);
+    EXPECT_EQ(queue.Outcome().jobs.size(), 3u);
+    EXPECT_EQ(queue.Outcome().jobs[1].job.audio, 1);
+    EXPECT_TRUE(queue.Outcome().AllDone());
 }
 
 // Both tracks of the title are named "A": the one picked is the one converted.
 TEST_F(QueueTest, PickedTrackIsConvertedWhenTwoShareItsName) {
     catalogue.OnChoicePicked(1, kAudioColumn, 1);
-    catalogue.Row(1).checked = 1;
+    catalogue.OnRowTicked(1, true);
     std::vector<std::string> audio;
     engine.duringRun = [&] {
         writeOutput();
@@ -324,7 +367,7 @@ TEST_F(QueueTest, FailedRowRemovesItsFilesAndKeepsItsNumber) {
         ui.messages.clear();
         engine.runs.clear();
         for (int row : {1, 2})
-            catalogue.Row(row).checked = 1;
+            catalogue.OnRowTicked(row, true);
         engine.duringRun = [this, &c] {
             bool failing = engine.runs.size() - 1 == c.failingRun;
             writeOutput(failing ? c.written : "data");
@@ -337,7 +380,10 @@ TEST_F(QueueTest, FailedRowRemovesItsFilesAndKeepsItsNumber) {
         EXPECT_EQ(ui.messages,
                   (std::vector<std::string>{"Error: Converting Chapter 1 in Title01.01 failed: " +
                                             c.reason}));
-        EXPECT_TRUE(queue.RowFailed());
+        ASSERT_EQ(queue.Outcome().jobs.size(), 2u);
+        EXPECT_EQ(queue.Outcome().jobs[0].end, JobEnd::Failed);
+        EXPECT_EQ(queue.Outcome().jobs[0].reason, c.reason);
+        EXPECT_EQ(queue.Outcome().jobs[1].end, JobEnd::NotStarted);
         EXPECT_FALSE(queue.IsConverting());
         EXPECT_EQ(ui.powerOffs, 0);
         EXPECT_EQ(settings.videoFileNumber, 10002);
@@ -348,13 +394,13 @@ TEST_F(QueueTest, FailedRowRemovesItsFilesAndKeepsItsNumber) {
 TEST_F(QueueTest, FailedMovieKeepsALeftoverThumbnail) {
     fs::create_directories(out);
     std::ofstream(out + "M4V10002.THM") << "old";
-    catalogue.Row(1).checked = 1;
+    catalogue.OnRowTicked(1, true);
     engine.result = ENGINE_RESULT_FAILED;
     queue.StartConversion();
     EXPECT_EQ(titleOf(0), "M4V10003");
     EXPECT_TRUE(fs::exists(out + "M4V10002.THM"));
     EXPECT_FALSE(fs::exists(out + "M4V10003.MP4"));
-    EXPECT_TRUE(queue.RowFailed());
+    EXPECT_EQ(queue.Outcome().Count(JobEnd::Failed), 1);
 }
 
 // The selection travels with the run: a settings store that cannot be written does not
@@ -365,7 +411,7 @@ TEST_F(QueueTest, ASettingsStoreThatCannotBeWrittenDoesNotStopTheRip) {
     CRegistry unwritable(blocked + "/registry");
     CEngineJob blockedJob{engine, unwritable, UserCacheFolder() + "/dravik/video.avs"};
     CConversionQueue blockedQueue{catalogue, settings, blockedJob, ui, ui, ui};
-    catalogue.Row(1).checked = 1;
+    catalogue.OnRowTicked(1, true);
     blockedQueue.StartConversion();
     EXPECT_EQ(engine.runs.size(), 2u);
     EXPECT_EQ(ui.messages,
@@ -401,10 +447,10 @@ TEST_F(QueueTest, TwoQueuesInOneProcessKeepTheirSelectionsAndTheirNumbers) {
     otherCatalogue.OpenDiscPath(disc);
     CEngineJob otherJob{otherEngine, registry, placeholder};
     CConversionQueue otherQueue{otherCatalogue, otherSettings, otherJob, ui, ui, ui};
-    otherCatalogue.Row(0).checked = 0;
-    otherCatalogue.Row(4).checked = 1; // Title02.01, named M4V10003 from 9999
+    otherCatalogue.OnRowTicked(0, false);
+    otherCatalogue.OnRowTicked(4, true); // Title02.01, named M4V10003 from 9999
     otherSettings.videoFileNumber = 9999;
-    catalogue.Row(2).checked = 1; // chapter 2 of Title01.01 (from 60 s), named M4V10003 too
+    catalogue.OnRowTicked(2, true); // chapter 2 of Title01.01 (from 60 s), named M4V10003 too
     // What each engine "converts": the title set and start of the selection its source holds
     // when the run begins.
     auto selected = [&source] {
@@ -435,7 +481,7 @@ TEST_F(QueueTest, TwoQueuesInOneProcessKeepTheirSelectionsAndTheirNumbers) {
     EXPECT_EQ(movies, (std::set<std::string>{"M4V10003.MP4=1@0", "M4V10004.MP4=0@60"}));
     EXPECT_TRUE(written("M4V10003.THM"));
     EXPECT_TRUE(written("M4V10004.THM"));
-    EXPECT_EQ(catalogue.Rows()[2].item->outputPath, out + "M4V10004.MP4");
+    EXPECT_EQ(queue.Outcome().jobs[0].job.moviePath, out + "M4V10004.MP4");
     EXPECT_EQ(settings.videoFileNumber, 10008); // past all seven rows
     EXPECT_EQ(ui.messages,
               std::vector<std::string>(2, "Successful:      Conversion Finished !      "));
@@ -459,9 +505,9 @@ TEST_F(QueueTest, ARangeEndingAtItsTitlesEndGoesToTheEnd) {
         SCOPED_TRACE(c.row);
         runs.clear();
         for (int i = 0; i < catalogue.RowCount(); ++i)
-            catalogue.Row(i).checked = i == c.row;
-        catalogue.Row(c.row).start = c.start;
-        catalogue.Row(c.row).end = c.end;
+            catalogue.OnRowTicked(i, i == c.row);
+        catalogue.OnRowSelected(c.row);
+        catalogue.OnRangeChanged(c.start, c.end);
         queue.StartConversion();
         ASSERT_EQ(runs.size(), 2u);
         const std::vector<std::string>& movie = runs[0].arguments;
@@ -473,7 +519,7 @@ TEST_F(QueueTest, ARangeEndingAtItsTitlesEndGoesToTheEnd) {
 // An output folder that cannot be written is said before the rip, and one that goes away
 // during it is named as the reason: neither is blamed on the disc.
 TEST_F(QueueTest, AnOutputFolderThatCannotBeWrittenIsNamedAsTheReason) {
-    catalogue.Row(1).checked = 1;
+    catalogue.OnRowTicked(1, true);
     settings.outputFolder = "/proc/";
     queue.StartConversion();
     ASSERT_EQ(ui.messages.size(), 1u);

@@ -15,8 +15,18 @@ struct EngineJobTest : testing::Test {
     CRegistry registry = CRegistry::CurrentUser();
     std::string placeholder = UserCacheFolder() + "/dravik/video.avs";
     CEngineJob job{engine, registry, placeholder};
+    RipJob rip;
+    RipSettings settings;
 
-    EngineJobTest() { job.SetThreads(1); }
+    // The settings of the engine job's own defaults: 320 x 240 at 29.97 frames a second,
+    // 768 kbit/s of video, 64 kbit/s of stereo sound at full volume.
+    EngineJobTest() {
+        job.SetThreads(1);
+        settings.videoBitrate = 768;
+        settings.audioBitrate = 64;
+        rip.moviePath = "/out/M4V10003.MP4";
+        rip.toTitleEnd = true;
+    }
 
     std::string param(const char* name) {
         return registry.DefaultValue(std::string("Software\\doru\\Param\\") + name)
@@ -26,10 +36,10 @@ struct EngineJobTest : testing::Test {
 
 } // namespace
 
+// The movie is written to its draft and titled after the name it is to get.
 TEST_F(EngineJobTest, MovieVectorWithTheDefaults) {
-    job.SetAspect("4:3");
-    job.SetOutputPath("/out/M4V10003.MP4");
-    EXPECT_EQ(job.BuildConvertArgs(), 2);
+    settings.ChooseAspect(0);
+    EXPECT_EQ(job.RunMovie(rip, settings, "/out/.dravik-x-movie"), 2);
     EXPECT_EQ(engine.runs.back(), (Vector{"-i",         placeholder,
                                           "-title",     "M4V10003",
                                           "-f",         "psp",
@@ -42,42 +52,41 @@ TEST_F(EngineJobTest, MovieVectorWithTheDefaults) {
                                           "2",          "-ar",
                                           "48000",      "-ab",
                                           "64",         "-muxvb",
-                                          "768",        "/out/M4V10003.MP4"}));
+                                          "768",        "/out/.dravik-x-movie"}));
     EXPECT_EQ(job.Arguments().At(0), "dravik");
 }
 
 TEST_F(EngineJobTest, MovieVectorOptionalParts) {
-    job.SetAspect("16:9");
-    job.SetOutputPath("M4V10001.MP4");
-    job.SetFrameRate(30000.0 / 1001.0);
-    job.SetVideoBitrate(640);
-    job.SetChannels(1);
-    job.SetAudioBitrate(48);
-    job.SetStart(12.5);
-    job.SetEnd(40.254);
-    job.BuildConvertArgs();
+    settings.ChooseAspect(1);
+    rip.moviePath = "M4V10001.MP4";
+    settings.videoBitrate = 640;
+    settings.channels = 1;
+    settings.audioBitrate = 48;
+    rip.start = 12.5;
+    rip.end = 40.254;
+    rip.toTitleEnd = false;
+    job.RunMovie(rip, settings, "M4V10001.MP4");
     EXPECT_EQ(
         engine.runs.back(),
         (Vector{"-i",        placeholder,  "-title",  "M4V10001", "-f",          "psp",     "-r",
                 "29.970030", "-fixaspect", "-aspect", "16:9",     "-s",          "320X240", "-vol",
                 "100",       "-b",         "640",     "-ac",      "1",           "-ar",     "48000",
                 "-ab",       "48",         "-t",      "27.75",    "M4V10001.MP4"}));
-    job.SetVideoBitrate(1024);
-    job.BuildConvertArgs();
+    settings.videoBitrate = 1024;
+    job.RunMovie(rip, settings, "M4V10001.MP4");
     EXPECT_EQ(engine.runs.back()[23], "-muxvb");
     EXPECT_EQ(engine.runs.back()[24], "768");
 }
 
 // The thumbnail is one picture: it runs on one thread whatever the movie uses.
 TEST_F(EngineJobTest, MovieRunsOnTheThreadsAskedForAndTheThumbnailOnOne) {
-    job.SetOutputPath("/out/M4V10003.MP4");
     job.SetThreads(2);
-    job.BuildConvertArgs();
+    job.RunMovie(rip, settings, "/out/M4V10003.MP4");
     Vector movie = engine.runs.back();
     ASSERT_GE(movie.size(), 4u);
     EXPECT_EQ((Vector{movie.begin(), movie.begin() + 4}),
               (Vector{"-i", placeholder, "-threads", "2"}));
-    job.BuildThumbnailArgs("/out/M4V10003.THM", 160, 120);
+    job.RunThumbnail(rip, settings, 0, "/out/M4V10003.THM");
     for (const std::string& argument : engine.runs.back())
         EXPECT_NE(argument, "-threads");
     EXPECT_GE(CoreCount(), 1);
@@ -85,29 +94,27 @@ TEST_F(EngineJobTest, MovieRunsOnTheThreadsAskedForAndTheThumbnailOnOne) {
 }
 
 TEST_F(EngineJobTest, ThumbnailVectorStartsFromAnEmptyVector) {
-    job.SetAspect("4:3");
-    job.SetOutputPath("/out/M4V10003.MP4");
-    job.BuildConvertArgs();
-    job.SetFrameRateIndex(0);
+    job.RunMovie(rip, settings, "/out/M4V10003.MP4");
+    settings.frameRateIndex = 0;
     engine.result = 0;
-    EXPECT_FALSE(job.BuildThumbnailArgs("/out/M4V10003.THM", 160, 120));
+    EXPECT_EQ(job.RunThumbnail(rip, settings, 30, "/out/M4V10003.THM"), 0);
     EXPECT_EQ(engine.runs.back(),
               (Vector{"-i", placeholder, "-r", "23.976024", "-an", "-vframes", "1", "-fixaspect",
                       "-s", "160X120", "-f", "singlejpeg", "/out/M4V10003.THM"}));
-    engine.result = 2;
-    EXPECT_TRUE(job.BuildThumbnailArgs("/out/M4V10003.THM", 160, 120));
+    EXPECT_EQ(param("start"), "30.000000");
 }
 
 TEST_F(EngineJobTest, WritesTheSelectionForTheDvdSource) {
-    job.SetDiscPath("/media/DISC/");
-    job.SetAudio(1);
-    job.SetSubtitle(2);
-    job.SetTitleIndex(4);
-    job.SetTitleSetIndex(1);
-    job.SetStart(2.5);
-    job.SetEnd(10);
-    job.SetFrameRateIndex(3);
-    EXPECT_EQ(job.WriteSourceSelection(), placeholder);
+    rip.discPath = "/media/DISC/";
+    rip.audio = 1;
+    rip.subtitle = 2;
+    rip.titleIndex = 4;
+    rip.titleSetIndex = 1;
+    rip.start = 2.5;
+    rip.end = 10;
+    rip.toTitleEnd = false;
+    settings.frameRateIndex = 3;
+    job.RunMovie(rip, settings, "/out/M4V10003.MP4");
     EXPECT_TRUE(std::filesystem::is_regular_file(placeholder));
     EXPECT_EQ(param("path"), "/media/DISC/");
     EXPECT_EQ(param("audio"), "1");
@@ -119,6 +126,13 @@ TEST_F(EngineJobTest, WritesTheSelectionForTheDvdSource) {
     EXPECT_EQ(param("force"), "0");
     EXPECT_EQ(param("synth"), "0");
     EXPECT_EQ(param("fps"), "3");
+
+    // A range to the title's end hands the DVD source an end of 0: all the title holds.
+    rip.toTitleEnd = true;
+    job.RunMovie(rip, settings, "/out/M4V10003.MP4");
+    EXPECT_EQ(param("end"), "0.000000");
+    for (const std::string& argument : engine.runs.back())
+        EXPECT_NE(argument, "-t");
 }
 
 // The engine would read the previous selection: it is not run.
@@ -132,13 +146,14 @@ TEST(EngineJob, WithoutAPlaceholderTheRegistryIsLeftAloneAndTheEngineDoesNotRun)
         std::fclose(f);
     }
     CEngineJob job(engine, registry, blocked + "/video.avs");
-    job.SetStart(5);
-    job.SetOutputPath("/out/a.MP4");
-    EXPECT_EQ(job.BuildConvertArgs(), ENGINE_RESULT_NO_FILES);
+    RipJob rip;
+    rip.start = 5;
+    RipSettings settings;
+    EXPECT_EQ(job.RunMovie(rip, settings, "/out/a.MP4"), ENGINE_RESULT_NO_FILES);
     EXPECT_FALSE(job.SelectionStored());
     EXPECT_EQ(registry.DefaultValue("Software\\doru\\Param\\start"), "old");
     EXPECT_TRUE(engine.runs.empty());
-    EXPECT_FALSE(job.BuildThumbnailArgs("/out/a.THM", 160, 120));
+    EXPECT_EQ(job.RunThumbnail(rip, settings, 5, "/out/a.THM"), ENGINE_RESULT_NO_FILES);
     EXPECT_TRUE(engine.runs.empty());
     job.Stop();
     EXPECT_EQ(engine.stops, 1);

@@ -5,6 +5,7 @@
 #include "platform/shutdown_service.h"
 #include "ripper/disc_library.h"
 #include "ripper/engine_runner.h"
+#include "ripper/queue_observer.h"
 #include "ripper/ripper_ui.h"
 
 #include <functional>
@@ -59,9 +60,12 @@ struct FakeDiscLibrary : IDiscLibrary {
     }
 };
 
-struct RecordingUi : IMessageBox, IRipperDialogs, IProgressView, IShutdownService {
+struct RecordingUi : IMessageBox, IRipperDialogs, IQueueObserver, IShutdownService {
     std::vector<std::string> messages;
     std::vector<std::string> progressTexts;
+    std::vector<std::string> figures;     // the progress figures the queue reported
+    std::function<void()> duringProgress; // called on each progress report
+    std::function<void()> onQueueEnded;
     std::optional<std::string> folderAnswer;
     std::string browseTitle;
     int loadingShown = 0;
@@ -76,8 +80,19 @@ struct RecordingUi : IMessageBox, IRipperDialogs, IProgressView, IShutdownServic
     }
     void ShowLoading() override { ++loadingShown; }
     void HideLoading() override {}
-    void OpenProgress(const std::string& text) override { progressTexts.push_back(text); }
-    void CloseProgress() override {}
+    void RowStarted(const RipJob&, const std::string& text) override {
+        progressTexts.push_back(text);
+    }
+    void RowProgress(const ProgressFigures& shown, const EngineProgress&) override {
+        figures.push_back(shown.text);
+        if (duringProgress)
+            duringProgress();
+    }
+    void RowEnded(const JobOutcome&) override {}
+    void QueueEnded(const QueueOutcome&) override {
+        if (onQueueEnded)
+            onQueueEnded();
+    }
     bool PowerOff() override {
         ++powerOffs;
         return true;
@@ -89,6 +104,7 @@ struct RecordingEngine : IEngineRunner {
     std::vector<bool> reported; // per run: whether a progress callback was set
     std::function<void()> duringRun;
     EngineProgressCallback callback = nullptr;
+    void* context = nullptr;
     int stops = 0;
     int result = 2;
     int Run(int argc, char** argv) override {
@@ -100,7 +116,17 @@ struct RecordingEngine : IEngineRunner {
             duringRun();
         return result;
     }
-    void SetProgressCallback(EngineProgressCallback set, void*) override { callback = set; }
+    void SetProgressCallback(EngineProgressCallback set, void* with) override {
+        callback = set;
+        context = with;
+    }
+    // Reports `frames` done to the callback set for the run, as the engine does.
+    void Report(int64_t frames) {
+        EngineProgress progress{};
+        progress.frame_number = frames;
+        if (callback)
+            callback(&progress, context);
+    }
     void RequestStop() override { ++stops; }
     void ClearStop() override { ++clears; }
     int clears = 0;

@@ -198,7 +198,8 @@ TEST_F(PreviewWindowTest, PlaysTheSelectedTitleAtTheDiscsRateWithItsSound) {
 // The audio track picked in the row's cell is the one heard: the French track is 880 Hz.
 TEST_F(PreviewWindowTest, PlaysTheAudioTrackPickedInTheRow) {
     const int row = window->Catalogue().SelectedRow();
-    window->TitleList().NodeOf(row)->info->picked[kAudioColumn] = 1;
+    window->Item<CTitleCheckList>(D::IDC_TITLES)
+        ->PickChoice(window->TitleList().NodeOf(row), kAudioColumn + 1, 1);
     Click(D::IDC_PLAY);
     // A second of the title shown, however long a loaded machine takes to decode it.
     EXPECT_TRUE(QTest::qWaitFor([&] { return SurfaceIndex() >= kDiscRate; }, 20000));

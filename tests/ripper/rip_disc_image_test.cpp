@@ -101,6 +101,9 @@ void expectPicksRipped(const std::string& disc) {
     RipRun run = rip(
         {disc, "--out", out, "--title", "1", "--audio", "2", "--subtitle", "1", "--range", "2-6"});
     ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Converting Title01.01 from 00:00:02 to 00:00:06 ...\n"),
+              std::string::npos)
+        << run.out;
     // The file number goes on from the last rip of the test run.
     const size_t wrote = run.out.find("wrote " + out);
     ASSERT_NE(wrote, std::string::npos) << run.out;

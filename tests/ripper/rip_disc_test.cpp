@@ -50,9 +50,9 @@ struct RipDiscTest : testing::Test {
 
     void tickOnly(std::initializer_list<int> rows) {
         for (int i = 0; i < catalogue.RowCount(); ++i)
-            catalogue.Row(i).checked = 0;
+            catalogue.OnRowTicked(i, false);
         for (int row : rows)
-            catalogue.Row(row).checked = 1;
+            catalogue.OnRowTicked(row, true);
     }
 };
 
@@ -60,29 +60,28 @@ struct RipDiscTest : testing::Test {
 
 TEST_F(RipDiscTest, CatalogueListsTheRowsOfTheDisc) {
     std::vector<std::string> names;
-    for (const CTreeGridRowInfo& row : catalogue.Rows())
-        names.push_back(row.name + (row.checked ? " *" : ""));
+    for (const TitleRow& row : catalogue.Rows())
+        names.push_back(row.name + (row.ticked ? " *" : ""));
     EXPECT_EQ(names, (std::vector<std::string>{
                          "Title01.01 *", "Chapter 01", "Chapter 02", "Chapter 03", "Chapter 04",
                          "Title01.02", "Chapter 01", "Chapter 02", "Chapter 03", "Chapter 04",
                          "Title01.03", "Chapter 02", "Chapter 03", "Title02.01", "Chapter 01",
                          "Chapter 02", "Title02.02", "Chapter 01"}));
-    const CTreeGridRowInfo& chapter2 = catalogue.Rows()[2];
-    EXPECT_EQ(chapter2.texts[kRangeColumn], "00:00:10 <-> 00:00:20");
-    EXPECT_EQ(chapter2.texts[kAudioColumn], "English AC3 2ch");
-    EXPECT_EQ(chapter2.choices[kAudioColumn],
-              (std::vector<std::string>{"English AC3 2ch", "French AC3 2ch"}));
-    EXPECT_EQ(chapter2.choices[kSubtitleColumn],
+    const TitleRow& chapter2 = catalogue.Rows()[2];
+    EXPECT_EQ(chapter2.CellText(kRangeColumn), "00:00:10 <-> 00:00:20");
+    EXPECT_EQ(chapter2.CellText(kAudioColumn), "English AC3 2ch");
+    EXPECT_EQ(chapter2.audioNames, (std::vector<std::string>{"English AC3 2ch", "French AC3 2ch"}));
+    EXPECT_EQ(chapter2.subtitleNames,
               (std::vector<std::string>{"Exclude Subtitle", "English", "French"}));
-    EXPECT_EQ(catalogue.Rows()[0].texts[kRangeColumn], "00:00:00 <-> 00:00:31");
-    EXPECT_EQ(catalogue.Rows()[13].texts[kAudioColumn], "German MPEG 2ch");
-    EXPECT_EQ(catalogue.Rows()[13].texts[kSubtitleColumn], "No Subtitle");
+    EXPECT_EQ(catalogue.Rows()[0].CellText(kRangeColumn), "00:00:00 <-> 00:00:31");
+    EXPECT_EQ(catalogue.Rows()[13].CellText(kAudioColumn), "German MPEG 2ch");
+    EXPECT_EQ(catalogue.Rows()[13].CellText(kSubtitleColumn), "No Subtitle");
 }
 
 TEST_F(RipDiscTest, ChapterOfTheFirstTitleBecomesAMovieWithItsThumbnail) {
     tickOnly({2});
-    catalogue.Row(2).texts[kAudioColumn] = "French AC3 2ch";
-    catalogue.Row(2).texts[kSubtitleColumn] = "English";
+    catalogue.OnChoicePicked(2, kAudioColumn, 1);    // "French AC3 2ch"
+    catalogue.OnChoicePicked(2, kSubtitleColumn, 1); // "English"
     queue.StartConversion();
     ASSERT_EQ(ui.messages,
               (std::vector<std::string>{"Successful:      Conversion Finished !      "}));
@@ -131,17 +130,11 @@ TEST_F(RipDiscTest, ThumbnailsComeFromSecondThirtyOfLongTitlesAndKeepLeftovers) 
 
 TEST_F(RipDiscTest, CancelStopsAfterTheCurrentRow) {
     tickOnly({1, 2});
-    struct Context {
-        CConversionQueue* queue;
-        int calls = 0;
-    } context{&queue};
-    queue.SetProgressCallback(
-        [](const EngineProgress*, void* c) {
-            auto* context = static_cast<Context*>(c);
-            if (++context->calls == 1)
-                context->queue->OnCancel();
-        },
-        &context);
+    int calls = 0;
+    ui.duringProgress = [&] {
+        if (++calls == 1)
+            queue.OnCancel();
+    };
     queue.StartConversion();
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_TRUE(fs::exists(out + "M4V10002.MP4"));
@@ -181,14 +174,14 @@ TEST_F(BrokenDiscRip, UnreadableVobEndsTheRowWithItsErrorWithOrWithoutThreads) {
 
 TEST_F(RipDiscTest, TitleWithoutTheChosenAudioTrackGetsSilence) {
     fs::create_directories(out);
-    job.SetDiscPath(kDisc);
-    job.SetTitleSetIndex(1);
-    job.SetTitleIndex(1);
-    job.SetAudio(3); // the title has one track only
-    job.SetEnd(2);
-    job.SetAspect("4:3");
-    job.SetOutputPath(out + "M4V20000.MP4");
-    EXPECT_EQ(job.BuildConvertArgs(), 2);
+    RipJob rip;
+    rip.discPath = kDisc;
+    rip.titleSetIndex = 1;
+    rip.titleIndex = 1;
+    rip.audio = 3; // the title has one track only
+    rip.end = 2;
+    settings.ChooseAspect(0);
+    EXPECT_EQ(job.RunMovie(rip, settings, out + "M4V20000.MP4"), ENGINE_RESULT_DONE);
     EXPECT_EQ(readFrameIndices(out + "M4V20000.MP4", 1), std::vector<int>{3500});
     ToneReading sound = estimateTone(out + "M4V20000.MP4", 0, 0.5, 1.0);
     ASSERT_TRUE(sound.ok) << sound.error;
@@ -231,7 +224,7 @@ TEST_F(RipDiscTest, TitleWhoseVideoIsMissingFailsAndLeavesNoFiles) {
     ASSERT_EQ(ui.messages.size(), 1u);
     EXPECT_EQ(ui.messages[0].rfind("Error: Converting entire Title02.01 failed: ", 0), 0u)
         << ui.messages[0];
-    EXPECT_TRUE(queue.RowFailed());
+    EXPECT_EQ(queue.Outcome().Count(JobEnd::Failed), 1);
     EXPECT_FALSE(fs::exists(out + "M4V10014.MP4"));
     EXPECT_FALSE(fs::exists(out + "M4V10014.THM"));
     EXPECT_EQ(settings.videoFileNumber, 10014);

@@ -1,6 +1,7 @@
 // dravik's main window driven offscreen with a made-up disc, a scripted engine and answering
 // message boxes: opening, the title list and the range slider, Start with its refusals, the
 // progress window, cancelling and closing.
+#include "platform/registry.h"
 #include "platform/ui/file_chooser.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/virtual_keys.h"
@@ -96,9 +97,9 @@ protected:
     }
     void TickOnly(std::initializer_list<int> catalogueRows) {
         for (int r = 0; r < window->TitleList().RowCount(); ++r)
-            window->TitleList().NodeOf(r)->info->checked = false;
+            List()->SetCheck(window->TitleList().NodeOf(r), false);
         for (int r : catalogueRows)
-            window->TitleList().NodeOf(r)->info->checked = true;
+            List()->SetCheck(window->TitleList().NodeOf(r), true);
     }
     void PressKey(int key) {
         MSG msg{List(), WM_KEYDOWN, static_cast<WPARAM>(key), 0};
@@ -153,7 +154,7 @@ TEST_F(RipperWindowFlowTest, OpeningFillsTheListWithClosedTitlesAndTheSlider) {
 TEST_F(RipperWindowFlowTest, OpeningTheListedDiscOrAFailingOneLeavesTheListAsItWas) {
     OpenDisc(DiscFolder());
     const CTreeGridNode* first = List()->GetNodeOfRow(0);
-    List()->GetNodeOfRow(0)->info->checked = true;
+    List()->SetCheck(List()->GetNodeOfRow(0), true);
     const int opens = library.openCount;
 
     OpenDisc(DiscFolder()); // the same disc
@@ -247,7 +248,8 @@ TEST_F(RipperWindowFlowTest, TheSecondOfTwoAudioTracksWithOneNameIsTheOneConvert
     ASSERT_FALSE(List()->IsEditing());
     Click(D::IDC_START);
     EXPECT_EQ(prompts.shown, std::vector<std::string>{kFinished});
-    EXPECT_EQ(window->Catalogue().Rows()[0].item->audio, 1);
+    EXPECT_EQ(window->Catalogue().Rows()[0].audio, 1);
+    EXPECT_EQ(CRegistry::CurrentUser().DefaultValue("Software\\doru\\Param\\audio"), "1");
 }
 
 TEST_F(RipperWindowFlowTest, StartWithNothingTickedDoesNothing) {
@@ -270,7 +272,7 @@ TEST_F(RipperWindowFlowTest, EachRefusalOfStartShowsItsMessage) {
          "Information: You have changed the DVD movie disc, please reload it into the source "
          "list."},
         {"disc gone", [&] { fs::remove_all(DiscFolder()); },
-         "Information: Please close the DVD-Rom."},
+         "Information: " + DiscFolder() + " no longer exists"},
         {"output is a file",
          [&] {
              chooser.answer = QString::fromStdString(file);
@@ -407,6 +409,11 @@ TEST_F(RipperWindowFlowTest, WhileTheQueueRunsTheOtherCommandsAreIgnored) {
         QCoreApplication::processEvents();
         QTest::keyClicks(window->Item<CColorEdit>(D::IDC_FILE_NUMBER)->Editor(), "2");
         Click(D::IDC_MANAGER);
+        const int selected = List()->GetSelectedRow();
+        PressKey(VK_END);
+        EXPECT_EQ(List()->GetSelectedRow(), selected);
+        MoveSliderTo(5, 6);
+        EXPECT_EQ(window->Catalogue().Rows()[0].start, 0);
     };
     Click(D::IDC_START);
     EXPECT_EQ(engine.deepest, 1) << "the engine is never entered twice";

@@ -33,8 +33,8 @@ struct DiscChooser : IFileChooser {
 
 std::vector<std::string> rowNames(const CTitleCatalogue& catalogue) {
     std::vector<std::string> names;
-    for (const CTreeGridRowInfo& row : catalogue.Rows())
-        names.push_back(row.name + (row.checked ? " *" : ""));
+    for (const TitleRow& row : catalogue.Rows())
+        names.push_back(row.name + (row.ticked ? " *" : ""));
     return names;
 }
 

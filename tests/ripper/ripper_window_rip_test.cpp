@@ -56,7 +56,8 @@ TEST(RipperWindowRip, TwoRowsOfTheGeneratedDiscBecomeMoviesWithThumbnails) {
 
     // Chapter 2 of title 1 (10 s) and title 1 of set 2 (4 s), ticked in the list.
     for (int r = 0; r < window.TitleList().RowCount(); ++r)
-        window.TitleList().NodeOf(r)->info->checked = r == 2 || r == 13;
+        window.Item<CTitleCheckList>(CRipperDlg::IDC_TITLES)
+            ->SetCheck(window.TitleList().NodeOf(r), r == 2 || r == 13);
 
     // The window handles its events while the engine works: a timer that should fire every
     // 10 ms shows how long the events waited. The engine's pump keeps that under 100 ms on a
@@ -122,7 +123,8 @@ TEST(RipperWindowRip, ATerminationSignalFinishesOrRemovesTheMovieAndEndsTheWindo
     window.OpenDiscPath(PatternDisc());
     ASSERT_EQ(window.TitleList().RowCount(), 18);
     for (int r = 0; r < window.TitleList().RowCount(); ++r)
-        window.TitleList().NodeOf(r)->info->checked = r == 0; // title 1, 32 s
+        window.Item<CTitleCheckList>(CRipperDlg::IDC_TITLES)
+            ->SetCheck(window.TitleList().NodeOf(r), r == 0); // title 1, 32 s
     FolderChooser chooser;
     SetFileChooser(&chooser);
     chooser.answer = QString::fromStdString(out);

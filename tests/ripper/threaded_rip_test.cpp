@@ -35,15 +35,18 @@ struct ThreadedRip : testing::Test {
     CDvdSource source;
     CLinkedEngine engine;
     CEngineJob job{engine, registry, PlaceholderPath()};
+    RipJob rip;
+    RipSettings settings;
     std::string out = UserDataFolder() + "/" +
                       testing::UnitTest::GetInstance()->current_test_info()->name() + "/";
 
     ThreadedRip() {
         engine::register_source(PlaceholderPath(), &source);
         fs::create_directories(out);
-        job.SetDiscPath(kLongDisc);
-        job.SetAspect("4:3");
-        job.SetFrameRateIndex(3);
+        rip.discPath = kLongDisc;
+        rip.end = kLength;
+        settings.ChooseAspect(0);
+        settings.frameRateIndex = 3;
     }
     ~ThreadedRip() override {
         engine.SetProgressCallback(nullptr, nullptr);
@@ -52,16 +55,12 @@ struct ThreadedRip : testing::Test {
 
     int ripMovie(const std::string& name, int threads) {
         job.SetThreads(threads);
-        job.SetStart(0);
-        job.SetEnd(kLength);
-        job.SetOutputPath(out + name);
-        return job.BuildConvertArgs();
+        return job.RunMovie(rip, settings, out + name);
     }
 
     // The job's thumbnail vector, run with `threads` threads.
     int ripThumbnail(const std::string& name, int threads) {
-        job.SetStart(0);
-        job.BuildThumbnailArgs(out + name, 160, 120);
+        job.RunThumbnail(rip, settings, 0, out + name);
         std::vector<std::string> arguments;
         for (int i = 0; i < job.Arguments().Count(); ++i)
             arguments.push_back(job.Arguments().At(i));
@@ -157,8 +156,7 @@ TEST_F(ThreadedRip, CancelLeavesAPlayableMovieAndThumbnailAndNoThread) {
             readFrameIndices(out + name + ".MP4", 1, (pictures - 1) * 1001.0 / 30000.0 - 0.001);
         EXPECT_EQ(last, std::vector<int>{static_cast<int>(pictures - 1)});
 
-        job.SetStart(0);
-        EXPECT_TRUE(job.BuildThumbnailArgs(out + name + ".THM", 160, 120));
+        EXPECT_EQ(job.RunThumbnail(rip, settings, 0, out + name + ".THM"), ENGINE_RESULT_DONE);
         JpegSize thumbnail = readJpegSize(out + name + ".THM");
         EXPECT_TRUE(thumbnail.ok) << thumbnail.error;
         EXPECT_EQ(thumbnail.width, 160);

@@ -60,41 +60,44 @@ TEST_F(CatalogueTest, ListsTheRowsTheRulesGive) {
     };
     ASSERT_EQ(catalogue.RowCount(), static_cast<int>(std::size(expected)));
     for (int i = 0; i < catalogue.RowCount(); ++i) {
-        const CTreeGridRowInfo& row = catalogue.Rows()[static_cast<size_t>(i)];
+        const TitleRow& row = catalogue.Rows()[static_cast<size_t>(i)];
         SCOPED_TRACE(i);
         EXPECT_EQ(row.name, expected[i].name);
         EXPECT_EQ(row.parent, expected[i].parent);
-        EXPECT_EQ(row.texts[0], expected[i].range);
-        EXPECT_EQ(row.texts[1], expected[i].audio);
-        EXPECT_EQ(row.texts[2], expected[i].subtitle);
-        EXPECT_EQ(row.checked, expected[i].checked);
-        EXPECT_EQ(row.image, row.parent < 0 ? 1 : 2);
+        EXPECT_EQ(row.CellText(kRangeColumn), expected[i].range);
+        EXPECT_EQ(row.CellText(kAudioColumn), expected[i].audio);
+        EXPECT_EQ(row.CellText(kSubtitleColumn), expected[i].subtitle);
+        EXPECT_EQ(row.ticked, expected[i].checked != 0);
+        EXPECT_EQ(catalogue.IndexOf(row.id), i);
     }
-    const CTreeGridRowInfo& chapter3 = catalogue.Rows()[2];
+    const TitleRow& chapter3 = catalogue.Rows()[2];
     EXPECT_EQ(chapter3.chapterIndex, 2);
     EXPECT_DOUBLE_EQ(chapter3.start, 40.5);
-    EXPECT_DOUBLE_EQ(chapter3.item->end, 100.4);
-    EXPECT_EQ(chapter3.item->titleIndex, 0);
-    EXPECT_EQ(chapter3.choices[2],
+    EXPECT_DOUBLE_EQ(chapter3.titleLength, 100.4);
+    EXPECT_EQ(chapter3.titleIndex, 0);
+    EXPECT_EQ(chapter3.subtitleNames,
               (std::vector<std::string>{"Exclude Subtitle", "English", "German"}));
-    EXPECT_EQ(catalogue.Rows()[8].item->titleSetIndex, 1);
-    EXPECT_EQ(catalogue.Rows()[8].item->titleIndex, 1);
+    EXPECT_EQ(catalogue.Rows()[8].titleSetIndex, 1);
+    EXPECT_EQ(catalogue.Rows()[8].titleIndex, 1);
     EXPECT_DOUBLE_EQ(catalogue.Slider().limitHigh, 7300);
     EXPECT_DOUBLE_EQ(catalogue.Slider().high, 7300);
 }
 
 TEST_F(CatalogueTest, TheSameDiscIsNotListedAgainButAnotherDiscOnTheVolumeIs) {
     catalogue.OpenDiscPath(folder);
-    catalogue.Row(0).checked = 1;
+    catalogue.OnRowTicked(0, true);
+    const int firstId = catalogue.Rows()[0].id;
     catalogue.OpenDiscPath(folder + "/");
-    EXPECT_EQ(catalogue.Rows()[0].checked, 1);
+    EXPECT_TRUE(catalogue.Rows()[0].ticked);
     EXPECT_EQ(ui.loadingShown, 1);
 
     library.id = "another disc";
     library.sets = {{{5, {}, {}, {}}}};
     catalogue.OpenDiscPath(folder);
     EXPECT_EQ(catalogue.RowCount(), 1);
-    EXPECT_EQ(catalogue.Rows()[0].checked, 1);
+    EXPECT_TRUE(catalogue.Rows()[0].ticked);
+    // A row of the disc listed before is none of this disc's.
+    EXPECT_EQ(catalogue.IndexOf(firstId), -1);
 }
 
 TEST_F(CatalogueTest, RefusalsSayWhyAndLeaveTheListAsItWas) {
@@ -164,7 +167,7 @@ TEST_F(CatalogueTest, SelectingAndRangingRows) {
     catalogue.OnRangeChanged(50, 50.2);
     EXPECT_DOUBLE_EQ(catalogue.Rows()[2].start, 50);
     EXPECT_DOUBLE_EQ(catalogue.Rows()[2].end, 51);
-    EXPECT_EQ(catalogue.Rows()[2].texts[0], "00:00:50 <-> 00:00:51");
+    EXPECT_EQ(catalogue.Rows()[2].CellText(kRangeColumn), "00:00:50 <-> 00:00:51");
 
     catalogue.SetConverting(true);
     catalogue.OnRangeChanged(60, 70);
@@ -223,6 +226,9 @@ TEST_F(CatalogueTest, ThePreviewTakesTheTracksPickedInTheRow) {
     EXPECT_EQ(request->title.audio, 1);
     EXPECT_EQ(request->title.subtitle, 2);
     EXPECT_EQ(request->title.frameRateIndex, 3);
+
+    EXPECT_EQ(catalogue.Rows()[2].CellText(kAudioColumn), "French AC3 2ch");
+    EXPECT_EQ(catalogue.Rows()[2].CellText(kSubtitleColumn), "German");
 
     catalogue.OnRowSelected(1); // chapter 1 of the same title keeps its own cells
     EXPECT_EQ(PreviewRequestForSelection(catalogue, 3)->title.audio, 0);

@@ -20,7 +20,9 @@ public:
 };
 
 std::unique_ptr<CGridRowInfo> Row(const std::string& text, bool withChoices = false) {
+    static int nextKey = 100;
     auto info = std::make_unique<CGridRowInfo>();
+    info->key = nextKey++;
     info->text = text;
     info->subTexts = {"00:00:00 - 00:10:00", "English", "None"};
     if (withChoices) {
@@ -130,6 +132,38 @@ TEST_F(TitleCheckListTest, AChaptersCheckBoxTicksOnlyThatChapterAndIsDrawnFromIt
     EXPECT_GT(tickPixels(), 5);
     QTest::keyClick(list, Qt::Key_Space); // the selected chapter
     EXPECT_FALSE(chapters[1]->info->checked);
+}
+
+struct RecordingListener : ITreeGridListener {
+    std::vector<std::string> heard;
+    void OnRowTicked(int key, bool ticked) override {
+        heard.push_back(std::to_string(key) + (ticked ? " ticked" : " unticked"));
+    }
+    void OnChoicePicked(int key, int column, int entry) override {
+        heard.push_back(std::to_string(key) + " column " + std::to_string(column) + " entry " +
+                        std::to_string(entry));
+    }
+};
+
+// The owner hears every tick and pick as it happens, named by the row's key; an editor left
+// with Escape tells it nothing.
+TEST_F(TitleCheckListTest, TheListenerHearsEachTickAndPickByTheRowsKey) {
+    RecordingListener listener;
+    list->SetListener(&listener);
+    const std::string title = std::to_string(titles[1]->info->key);
+    Click(list, list->CheckBoxRect(1).center());
+    QTest::keyClick(list, Qt::Key_Space);
+    ClickCell(1, 2);
+    QTest::keyClick(list->ChoiceEditor(), Qt::Key_Escape);
+    PumpMessages();
+    ClickCell(1, 2);
+    CPopupListCtrl* popup = list->ChoiceEditor()->PopupList();
+    Click(popup, QPoint(10, popup->RowHeight() / 2)); // "English AC3"
+    Click(other, QPoint(2, 2));
+    EXPECT_EQ(listener.heard, (std::vector<std::string>{title + " ticked", title + " unticked",
+                                                        title + " column 2 entry 0"}));
+    EXPECT_EQ(titles[1]->info->CellText(2), "English AC3");
+    list->SetListener(nullptr);
 }
 
 TEST_F(TitleCheckListTest, RightArrowOntoAChoiceColumnShowsTheFocusColourAndADropButton) {
