@@ -175,12 +175,10 @@ TEST(RipRace, AStoppedRipKeepsAPlayableMovieWithItsThumbnailOrNothing) {
             return false;
         };
     };
-    auto start = std::chrono::steady_clock::now();
+    // "At its start" waits for the movie's draft rather than a fixed time: a loaded machine may
+    // not have reached the rip (nor its signal handlers) after any fixed delay.
     const Moment moments[] = {
-        {"0.3 s",
-         [&](const std::string&) {
-             return std::chrono::steady_clock::now() - start >= std::chrono::milliseconds(300);
-         }},
+        {"at its start", draftHolds(0)},
         {"50 %", draftHolds(230 * 1024)},
         {"90 %", draftHolds(410 * 1024)},
     };
@@ -189,7 +187,6 @@ TEST(RipRace, AStoppedRipKeepsAPlayableMovieWithItsThumbnailOrNothing) {
         std::string out = homeFile(std::string("stopped-") + when.name);
         fs::remove_all(out);
         fs::create_directories(out);
-        start = std::chrono::steady_clock::now();
         int status = runProgram(ripArguments(out, kSixSeconds.number), SIGINT,
                                 [&] { return when.ready(out); });
         ASSERT_TRUE(WIFEXITED(status));
