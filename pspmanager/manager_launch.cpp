@@ -2,6 +2,7 @@
 
 #include "platform/program_folder.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/translations.h"
 #include "platform/ui/window_system.h"
 #include "pspmanager/psp_movie_manager_dlg.h"
 #include "skin/message_box.h"
@@ -29,6 +30,7 @@ int RunPspMovieManagerProgram(int argc, char** argv, const std::string& localFol
     QApplication app(argc, argv);
     IdentifyToDesktop("org.dravik.Dravik");
     SetResourceProgram("dravik");
+    InstallTranslations("dravik");
     LoadSkin();
     const std::string folder =
         localFolder.empty() ? QDir::currentPath().toStdString() : localFolder;
