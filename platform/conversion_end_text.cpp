@@ -12,10 +12,9 @@ std::string ConversionEndSummary(bool cancelled, int failed) {
 
 std::string ConversionEndBody(int converted, int failed, const std::string& outputDir) {
     std::string body =
-        converted == 1 ? FormatText(Translate("ConversionEndText", "%d file converted").c_str(),
-                                    converted)
-                       : FormatText(Translate("ConversionEndText", "%d files converted").c_str(),
-                                    converted);
+        converted == 1
+            ? FormatText(Translate("ConversionEndText", "%d file converted").c_str(), converted)
+            : FormatText(Translate("ConversionEndText", "%d files converted").c_str(), converted);
     if (failed > 0)
         body += FormatText(Translate("ConversionEndText", ", %d failed").c_str(), failed);
     return body + FormatText(Translate("ConversionEndText", ". The files are in %s").c_str(),

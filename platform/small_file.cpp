@@ -33,7 +33,8 @@ SmallFile ReadSmallFile(const std::string& path, size_t limit) {
     else if (!S_ISREG(info.st_mode))
         file.error = Translate("SmallFile", "not a regular file");
     else if (static_cast<size_t>(info.st_size) > limit)
-        file.error = FormatText(Translate("SmallFile", "larger than %s").c_str(), sizeText(limit).c_str());
+        file.error =
+            FormatText(Translate("SmallFile", "larger than %s").c_str(), sizeText(limit).c_str());
     else
         file.data.resize(static_cast<size_t>(info.st_size));
     size_t got = 0;

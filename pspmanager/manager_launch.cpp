@@ -9,6 +9,7 @@
 #include "skin/skin_table.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 
 bool ManagerMayOpen(bool converting) {
@@ -17,7 +18,8 @@ bool ManagerMayOpen(bool converting) {
 
 bool OpenPspMovieManager(QWidget* owner, const std::string& localFolder, bool converting) {
     if (!ManagerMayOpen(converting)) {
-        ShowMessageBox(kManagerRefusedMessage, {}, MB_ICONINFORMATION);
+        ShowMessageBox(QCoreApplication::translate("OpenPspMovieManager", kManagerRefusedMessage),
+                       {}, MB_ICONINFORMATION);
         return false;
     }
     SystemPspDrives drives;

@@ -10,7 +10,9 @@ bool OpenHelpPage(QWidget* owner, const QString& page) {
         return true;
     Desktop().Beep();
     Desktop().SystemMessageBox(
-        owner, QString(), QCoreApplication::translate("OpenHelpPage", "Unable to open the help page:") + "\n\n" + CLinkStatic::ErrorReason(result),
+        owner, QString(),
+        QCoreApplication::translate("OpenHelpPage", "Unable to open the help page:") + "\n\n" +
+            CLinkStatic::ErrorReason(result),
         SystemMessageIcon::Warning);
     return false;
 }

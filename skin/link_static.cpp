@@ -143,7 +143,7 @@ QString CLinkStatic::ErrorReason(int code) {
         return tr("The DDE transaction failed.");
     case 30:
         return tr("The DDE transaction could not\nbe completed because other DDE transactions\n"
-               "were being processed.");
+                  "were being processed.");
     case 31:
         return tr("There is no application associated\nwith the given filename extension.");
     case 32:

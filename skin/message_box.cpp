@@ -21,6 +21,11 @@ struct Kind {
     int icon;
 };
 
+// Captions the programs give their boxes; translated with the kind words.
+[[maybe_unused]] constexpr const char* kCaptionWords[] = {
+    QT_TRANSLATE_NOOP("CMessageBoxDlg", "Query"),
+    QT_TRANSLATE_NOOP("CMessageBoxDlg", "Successful")};
+
 Kind KindOf(int kind) {
     switch (kind & 0xF0) {
     case MB_ICONERROR:
@@ -107,16 +112,19 @@ void CMessageBoxDlg::Prepare() {
     const Kind kind = KindOf(m_kind);
     Item<CIconStatic>(m_layout.iconId)->SetIcon(KindIcon(kind.icon));
     auto* caption = Item<CSkinLabel>(m_layout.captionId);
+    // A caption that is one of the box's own words ("Warning", "Query") shows in the user's
+    // language; any other caption is shown as given.
     caption->SetWindowText(QCoreApplication::translate("CMessageBoxDlg", kind.word));
     if (!m_caption.isEmpty())
-        caption->SetWindowText(m_caption);
+        caption->SetWindowText(
+            QCoreApplication::translate("CMessageBoxDlg", m_caption.toUtf8().constData()));
 
     auto* first = Item<CSkinButton>(kFirstButton);
     auto* second = Item<CSkinButton>(kSecondButton);
     first->SetWindowText(IsYesNo() ? QCoreApplication::translate("CMessageBoxDlg", "Yes")
-                                  : QCoreApplication::translate("CMessageBoxDlg", "OK"));
+                                   : QCoreApplication::translate("CMessageBoxDlg", "OK"));
     second->SetWindowText(IsYesNo() ? QCoreApplication::translate("CMessageBoxDlg", "No")
-                                   : QCoreApplication::translate("CMessageBoxDlg", "Cancel"));
+                                    : QCoreApplication::translate("CMessageBoxDlg", "Cancel"));
     second->setVisible(HasTwoButtons());
 
     auto* message = Item<CSkinLabel>(m_layout.messageId);
