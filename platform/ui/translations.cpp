@@ -4,6 +4,7 @@
 #include "platform/translate.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
@@ -23,6 +24,8 @@ bool LoadCatalogue(const QLocale& locale, const QString& name, const QString& fo
 }
 
 bool InstallCatalogues(const QString& program, const QString& folder, const QLocale& locale) {
+    // Qt's own texts (the standard file and message dialogs), where the system has them.
+    LoadCatalogue(locale, "qtbase", QLibraryInfo::path(QLibraryInfo::TranslationsPath));
     const bool common = LoadCatalogue(locale, "common", folder);
     const bool own = LoadCatalogue(locale, program, folder);
     SetTranslateHook(&TranslateWithQt);
