@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>About Quarnel</source>
-        <translation>Über Quarnel</translation>
+        <translation>Info über Quarnel</translation>
     </message>
     <message>
         <source>OK</source>
@@ -566,7 +566,7 @@ installieren und &quot;sudo dpkg-reconfigure libdvd-pkg&quot; ausführen.</trans
     </message>
     <message>
         <source>Please connect PSP to Computer with the special USB cable.</source>
-        <translation>Bitte verbinden Sie die PSP mit dem USB-Kabel mit dem Computer.</translation>
+        <translation>Bitte schließen Sie die PSP mit dem USB-Kabel an den Computer an.</translation>
     </message>
     <message>
         <source>Select PSP Movie Folder</source>

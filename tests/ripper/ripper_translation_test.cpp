@@ -31,7 +31,7 @@ TEST(RipperTranslationTest, GermanCatalogueTranslatesWindowsBoxesAndPlainCode) {
     EXPECT_EQ(ConversionEndSummary(false, 0), "Conversion finished");
 
     ASSERT_TRUE(InstallTranslations("dravik", kFolder, "de_DE"));
-    EXPECT_EQ(AboutCaption(), QString::fromUtf8("Über Quarnel"));
+    EXPECT_EQ(AboutCaption(), QString::fromUtf8("Info über Quarnel"));
 
     CMessageBoxDlg box(nullptr, "?", "Warning", MB_YESNO | MB_ICONWARNING,
                        MessageBoxLayout::Ripper());
