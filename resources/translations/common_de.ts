@@ -174,6 +174,13 @@ kein Programm verknüpft.</translation>
     </message>
 </context>
 <context>
+    <name>NotifyWhenInactive</name>
+    <message>
+        <source>Show</source>
+        <translation>Anzeigen</translation>
+    </message>
+</context>
+<context>
     <name>OpenHelpPage</name>
     <message>
         <source>Unable to open the help page:</source>
