@@ -2,6 +2,41 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>Art</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>DVD to PSP movie ripper</source>
+        <translation>DVD-Ripper für PSP-Filme</translation>
+    </message>
+    <message>
+        <source>PREVIEW</source>
+        <translation>VORSCHAU</translation>
+    </message>
+    <message>
+        <source>OUTPUT SETTINGS</source>
+        <translation>AUSGABE-EINSTELLUNGEN</translation>
+    </message>
+    <message>
+        <source>Open a disc to begin</source>
+        <translation>Zuerst eine DVD öffnen</translation>
+    </message>
+    <message>
+        <source>Add a video to begin</source>
+        <translation>Zum Beginnen ein Video hinzufügen</translation>
+    </message>
+    <message>
+        <source>video converter for portable players</source>
+        <translation>Videokonverter für mobile Player</translation>
+    </message>
+    <message>
+        <source>Starting…</source>
+        <translation>Startet…</translation>
+    </message>
+</context>
+<context>
     <name>CLinkStatic</name>
     <message>
         <source>Unable to open hyperlink:</source>

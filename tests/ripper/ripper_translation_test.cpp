@@ -2,6 +2,7 @@
 // the texts of the code below the windows all come out in German, and nothing changes for a
 // locale without a catalogue.
 #include "platform/conversion_end_text.h"
+#include "platform/ui/art_texts.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/translations.h"
 #include "ripper/about_dlg.h"
@@ -42,6 +43,10 @@ TEST(RipperTranslationTest, GermanCatalogueTranslatesWindowsBoxesAndPlainCode) {
 
     EXPECT_EQ(ConversionEndSummary(false, 0), "Konvertierung abgeschlossen");
     // A translated template is filled with the same values.
+    // Words drawn into the art are translated before it is rendered; names stay.
+    EXPECT_EQ(TranslateArtTexts("<svg><text x=\"1\">Cancel</text><text>Quarnel</text></svg>"),
+              "<svg><text x=\"1\">Abbrechen</text><text>Quarnel</text></svg>");
+
     const std::string figures = ProgressFiguresFor(50, 100, 10000).text;
     EXPECT_TRUE(figures.starts_with("Verbleibend: 00:00:0")) << figures;
     EXPECT_TRUE(figures.ends_with("; Fertig: 50.00%")) << figures;
