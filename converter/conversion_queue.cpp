@@ -3,6 +3,7 @@
 #include "converter/media_facts.h"
 #include "converter/progress_text.h"
 #include "platform/format_text.h"
+#include "platform/translate.h"
 #include "runner/delete_file.h"
 #include "runner/stop_cleanup.h"
 
@@ -19,11 +20,12 @@ namespace {
 std::string UnreadableSource(const std::string& path) {
     int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return std::string("cannot read the source file: ") + std::strerror(errno);
+        return FormatText(Translate("ConversionQueue", "cannot read the source file: %s").c_str(),
+                          std::strerror(errno));
     close(fd);
     std::error_code error;
     if (!std::filesystem::is_regular_file(path, error))
-        return "the source is not a file";
+        return Translate("ConversionQueue", "the source is not a file");
     return {};
 }
 
@@ -59,12 +61,13 @@ void ConversionQueue::ConvertQueue() {
         return;
     s.host.StopPreview();
     if (s.outputDir.empty()) {
-        s.host.ShowMessage(kNoOutputFolderMessage, "Error");
+        s.host.ShowMessage(Translate("ConversionQueue", kNoOutputFolderMessage), "Error");
         return;
     }
     auto empty = std::find_if(s.items.begin(), s.items.end(), EmptyRange);
     if (empty != s.items.end()) {
-        s.host.ShowMessage(FormatText(kEmptyRangeMessage, FileName(empty->sourcePath).c_str()),
+        s.host.ShowMessage(FormatText(Translate("ConversionQueue", kEmptyRangeMessage).c_str(),
+                                      FileName(empty->sourcePath).c_str()),
                            "Error");
         return;
     }
@@ -98,14 +101,18 @@ void ConversionQueue::ConvertQueue() {
     // The computer powers off only after a queue in which every item was done: a failed item
     // keeps it on, so that its reason can be read.
     if (s.cancelRequested)
-        s.host.ShowMessage(FormatText(kStoppedMessage, finished, count), "Information");
-    else if (m_failed > 0)
         s.host.ShowMessage(
-            s.host.ShutdownTicked() ? kSomeFailedNoShutdownMessage : kSomeFailedMessage, "Warning");
+            FormatText(Translate("ConversionQueue", kStoppedMessage).c_str(), finished, count),
+            "Information");
+    else if (m_failed > 0)
+        s.host.ShowMessage(Translate("ConversionQueue", s.host.ShutdownTicked()
+                                                            ? kSomeFailedNoShutdownMessage
+                                                            : kSomeFailedMessage),
+                           "Warning");
     else if (s.host.ShutdownTicked())
         s.host.ShutdownComputer();
     else
-        s.host.ShowMessage(kFinishedMessage, "Information");
+        s.host.ShowMessage(Translate("ConversionQueue", kFinishedMessage), "Information");
 }
 
 bool ConversionQueue::CanStart(const SourceItem& item) {
@@ -124,7 +131,8 @@ bool ConversionQueue::ReadSource(const SourceItem& item) {
     m_session.source = ReadSourceFacts(input);
     if (!m_session.source.known || m_session.source.hasVideo)
         return true;
-    m_pipelines.Fail(FileName(item.sourcePath) + " " + kNoPictureReason);
+    m_pipelines.Fail(FileName(item.sourcePath) + " " +
+                     Translate("ConversionQueue", kNoPictureReason));
     return false;
 }
 
@@ -146,7 +154,8 @@ bool ConversionQueue::ConvertItem(int index) {
             return false;
         }
         if (!NonEmptyFile(s.items[index].intermediatePath))
-            m_pipelines.Fail("the first pass could not read the source");
+            m_pipelines.Fail(
+                Translate("ConversionQueue", "the first pass could not read the source"));
     }
     if (s.items[index].status != kStatusFailed && ReadSource(s.items[index]))
         m_pipelines.Run(choices);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/translate.h"
 #include "runner/conversion_session.h"
 #include "runner/device_pipelines.h"
 #include "runner/process_runner.h"
@@ -44,16 +45,23 @@ private:
     int m_failed = 0;
 };
 
-inline constexpr const char* kNoOutputFolderMessage = "Please set the output directory firstly";
-inline constexpr const char* kFinishedMessage = "  Converting Finished  ";
+inline constexpr const char* kNoOutputFolderMessage =
+    TRANSLATE_NOOP("ConversionQueue", "Please set the output directory firstly");
+inline constexpr const char* kFinishedMessage =
+    TRANSLATE_NOOP("ConversionQueue", "  Converting Finished  ");
 // The number of items finished, and of those ticked.
-inline constexpr const char* kStoppedMessage = "  Converting stopped: %d of %d files finished  ";
-inline constexpr const char* kEmptyRangeMessage =
+inline constexpr const char* kStoppedMessage =
+    TRANSLATE_NOOP("ConversionQueue", "  Converting stopped: %d of %d files finished  ");
+inline constexpr const char* kEmptyRangeMessage = TRANSLATE_NOOP(
+    "ConversionQueue",
     "The range of %s is empty: its Begin Time and End Time are the same.\nWiden it with the "
-    "slider, or untick the file.";
-inline constexpr const char* kNoPictureReason = "has no picture: a movie needs one";
-inline constexpr const char* kSomeFailedMessage =
-    "Converting finished, but some files could not be converted: the Progress column says why.";
-inline constexpr const char* kSomeFailedNoShutdownMessage =
+    "slider, or untick the file.");
+inline constexpr const char* kNoPictureReason =
+    TRANSLATE_NOOP("ConversionQueue", "has no picture: a movie needs one");
+inline constexpr const char* kSomeFailedMessage = TRANSLATE_NOOP(
+    "ConversionQueue",
+    "Converting finished, but some files could not be converted: the Progress column says why.");
+inline constexpr const char* kSomeFailedNoShutdownMessage = TRANSLATE_NOOP(
+    "ConversionQueue",
     "Converting finished, but some files could not be converted: the Progress column says why.\n"
-    "The computer was not shut down.";
+    "The computer was not shut down.");

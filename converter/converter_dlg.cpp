@@ -18,6 +18,7 @@
 #include "skin/skin_label.h"
 #include "skin/transparent_static.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -31,14 +32,20 @@ using D = CConverterDlg;
 // "Output Setting" frame. Stop starts hidden.
 std::vector<ControlEntry> ConverterControls() {
     std::vector<ControlEntry> table = {
-        Control<CSkinGroupBox>(D::IDC_OUTPUT_GROUP, "Output Setting", QRect(390, 60, 415, 190)),
-        Control<CSkinLabel>(D::IDC_OUTPUT_LABEL, "Output Directory:", QRect(400, 258, 100, 19)),
+        Control<CSkinGroupBox>(D::IDC_OUTPUT_GROUP,
+                               QCoreApplication::translate("CConverterDlg", "Output Setting"),
+                               QRect(390, 60, 415, 190)),
+        Control<CSkinLabel>(D::IDC_OUTPUT_LABEL,
+                            QCoreApplication::translate("CConverterDlg", "Output Directory:"),
+                            QRect(400, 258, 100, 19)),
         Control<CTransparentStatic>(D::IDC_OUTPUT_FOLDER, {}, QRect(505, 258, 230, 15),
                                     SS_PATHELLIPSIS | SS_NOPREFIX),
         Control<CSkinButton>(D::IDC_OUTPUT_BUTTON, {}, QRect(744, 250, 30, 30)),
-        Control<CSkinButton>(D::IDC_SHUTDOWN,
-                             "Automatically Shut Down the computer when converting finished",
-                             QRect(400, 283, 350, 15), BS_AUTOCHECKBOX),
+        Control<CSkinButton>(
+            D::IDC_SHUTDOWN,
+            QCoreApplication::translate(
+                "CConverterDlg", "Automatically Shut Down the computer when converting finished"),
+            QRect(400, 283, 350, 15), BS_AUTOCHECKBOX),
         Control<CCellListCtrl>(D::IDC_SOURCE_LIST, {}, QRect(10, 317, 790, 145)),
         Control<CFadeInPicture>(D::IDC_LOGO, {}, QRect(17, 60, 346, 188)),
         Control<CRangeSlider>(D::IDC_RANGE, {}, QRect(18, 250, 346, 20)),
@@ -67,15 +74,15 @@ struct PictureButton {
 };
 
 const PictureButton kPictureButtons[] = {
-    {D::IDC_ADD_FILE, 220, "Add a video to converting task"},
-    {D::IDC_REMOVE, 222, "Remove selected video"},
-    {D::IDC_REMOVE_ALL, 224, "Remove all videos"},
-    {D::IDC_HELP, 226, "Contents"},
-    {D::IDC_PREVIEW, 228, "Preview selected videos"},
-    {D::IDC_STOP_PREVIEW, 230, "Stop preview"},
-    {D::IDC_START, 232, "Start Converting"},
-    {D::IDC_STOP, 234, "Stop Converting"},
-    {D::IDC_OUTPUT_BUTTON, 236, "Select the output directory"},
+    {D::IDC_ADD_FILE, 220, QT_TRANSLATE_NOOP("CConverterDlg", "Add a video to converting task")},
+    {D::IDC_REMOVE, 222, QT_TRANSLATE_NOOP("CConverterDlg", "Remove selected video")},
+    {D::IDC_REMOVE_ALL, 224, QT_TRANSLATE_NOOP("CConverterDlg", "Remove all videos")},
+    {D::IDC_HELP, 226, QT_TRANSLATE_NOOP("CConverterDlg", "Contents")},
+    {D::IDC_PREVIEW, 228, QT_TRANSLATE_NOOP("CConverterDlg", "Preview selected videos")},
+    {D::IDC_STOP_PREVIEW, 230, QT_TRANSLATE_NOOP("CConverterDlg", "Stop preview")},
+    {D::IDC_START, 232, QT_TRANSLATE_NOOP("CConverterDlg", "Start Converting")},
+    {D::IDC_STOP, 234, QT_TRANSLATE_NOOP("CConverterDlg", "Stop Converting")},
+    {D::IDC_OUTPUT_BUTTON, 236, QT_TRANSLATE_NOOP("CConverterDlg", "Select the output directory")},
     {D::IDC_CLOSE, 149, nullptr},
     {D::IDC_MINIMIZE, 151, nullptr},
 };
@@ -179,17 +186,21 @@ void CConverterDlg::SkinButtons() {
         button->SetDrawBorder(false);
         button->SetAlign(CSkinButton::ST_ALIGN_VERT);
         if (entry.tooltip)
-            button->SetTooltipText(entry.tooltip);
+            button->SetTooltipText(QCoreApplication::translate("CConverterDlg", entry.tooltip));
     }
     auto* shutdown = Item<CSkinButton>(IDC_SHUTDOWN);
     shutdown->SetIcons(157, 158);
     shutdown->SetTransparent(false);
     shutdown->SetAlign(CSkinButton::ST_ALIGN_HORIZ);
     // Names for screen readers where no tooltip or label names the control.
-    Item<CSkinButton>(IDC_CLOSE)->setAccessibleName("Close");
-    Item<CSkinButton>(IDC_MINIMIZE)->setAccessibleName("Minimise");
-    Item<CFadeInPicture>(IDC_LOGO)->setAccessibleName("Preview");
-    GetDlgItem(IDC_SOURCE_LIST)->setAccessibleName("Videos to convert");
+    Item<CSkinButton>(IDC_CLOSE)->setAccessibleName(
+        QCoreApplication::translate("CConverterDlg", "Close"));
+    Item<CSkinButton>(IDC_MINIMIZE)
+        ->setAccessibleName(QCoreApplication::translate("CConverterDlg", "Minimise"));
+    Item<CFadeInPicture>(IDC_LOGO)->setAccessibleName(
+        QCoreApplication::translate("CConverterDlg", "Preview"));
+    GetDlgItem(IDC_SOURCE_LIST)
+        ->setAccessibleName(QCoreApplication::translate("CConverterDlg", "Videos to convert"));
 }
 
 void CConverterDlg::ShowOutputFolder(const std::string& shown) {

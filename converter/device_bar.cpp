@@ -4,6 +4,7 @@
 #include "skin/skin_accessibility.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -21,7 +22,7 @@ CDeviceBar::CDeviceBar(QWidget* parent) : CWnd(parent) {
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     SetAccessibleRole(this, QAccessible::PageTabList);
-    setAccessibleName("Devices");
+    setAccessibleName(QCoreApplication::translate("CDeviceBar", "Devices"));
 }
 
 void CDeviceBar::SetDevice(int device) {

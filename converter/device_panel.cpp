@@ -12,6 +12,8 @@
 #include "skin/skin_list_box.h"
 #include "skin/transparent_static.h"
 
+#include <QCoreApplication>
+
 namespace {
 
 using I = ConverterIds;
@@ -59,15 +61,19 @@ std::vector<ControlEntry> CDevicePanel::Controls() {
     std::vector<ControlEntry> table = {
         Control<CDeviceBar>(I::IDC_DEVICE_BAR, {}, QRect(380, 40, 436, 17)),
         Control<CSkinComboBox>(I::IDC_3GP_TYPE, {}, QRect(530, 75, 260, 19), 0, false),
-        Control<CSkinLabel>(I::IDC_3GP_TYPE_LABEL, "Select 3GP Type:", QRect(400, 75, 120, 19), 0,
-                            false),
+        Control<CSkinLabel>(I::IDC_3GP_TYPE_LABEL,
+                            QCoreApplication::translate("CDevicePanel", "Select 3GP Type:"),
+                            QRect(400, 75, 120, 19), 0, false),
         Control<CSkinListBox>(I::IDC_PROFILE_LIST, {}, QRect(400, 160, 390, 80)),
-        Control<CSkinLabel>(I::IDC_PROFILE_LABEL, "Select Profile:", QRect(400, 142, 80, 15)),
+        Control<CSkinLabel>(I::IDC_PROFILE_LABEL,
+                            QCoreApplication::translate("CDevicePanel", "Select Profile:"),
+                            QRect(400, 142, 80, 15)),
         Control<CTransparentStatic>(I::IDC_DESCRIPTION, {}, QRect(400, 78, 390, 60),
                                     SS_LEFT | SS_NOPREFIX),
         Control<CSkinComboBox>(I::IDC_SETTING, {}, QRect(485, 85, 305, 19), 0, false),
-        Control<CSkinLabel>(I::IDC_SETTING_LABEL, "Profile setting", QRect(400, 85, 80, 19), 0,
-                            false),
+        Control<CSkinLabel>(I::IDC_SETTING_LABEL,
+                            QCoreApplication::translate("CDevicePanel", "Profile setting"),
+                            QRect(400, 85, 80, 19), 0, false),
     };
     const auto& tables = CustomSettingTables();
     for (int i = 0; i < kSettingCount; ++i) {
@@ -76,9 +82,9 @@ std::vector<ControlEntry> CDevicePanel::Controls() {
         const int labelX = box.rightColumn ? 600 : 400;
         table.push_back(
             Control<CSkinComboBox>(box.comboId, {}, QRect(comboX, box.row, 110, 19), 0, false));
-        table.push_back(Control<CSkinLabel>(box.labelId, tables[i].label,
-                                            QRect(labelX, box.row, box.rightColumn ? 75 : 80, 19),
-                                            0, false));
+        table.push_back(Control<CSkinLabel>(
+            box.labelId, QCoreApplication::translate("CustomSettings", tables[i].label),
+            QRect(labelX, box.row, box.rightColumn ? 75 : 80, 19), 0, false));
     }
     return table;
 }
@@ -94,7 +100,7 @@ void CDevicePanel::Prepare() {
     auto* types = m_window.Item<CSkinComboBox>(I::IDC_3GP_TYPE);
     types->ResetContent();
     for (int type = 0; type < kType3gpCount; ++type)
-        types->AddString(Type3gpName(type));
+        types->AddString(QCoreApplication::translate("DeviceTable", Type3gpName(type)));
     FillSettingBoxes();
     m_choices.Reset();
     types->SetCurSel(m_choices.Current().type3gp);
@@ -109,7 +115,7 @@ void CDevicePanel::FillSettingBoxes() {
         auto* combo = m_window.Item<CSkinComboBox>(kSettingBoxes[i].comboId);
         combo->ResetContent();
         for (const SettingChoice& choice : tables[i].choices)
-            combo->AddString(choice.shown);
+            combo->AddString(QCoreApplication::translate("CustomSettings", choice.shown));
         combo->SetCurSel(m_choices.Settings().choice[i]);
     }
 }

@@ -7,6 +7,7 @@
 #include "converter/tool_folder.h"
 #include "platform/program_folder.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/translations.h"
 #include "platform/ui/window_system.h"
 #include "platform/version_notice.h"
 
@@ -23,6 +24,7 @@ int RunWindow(int argc, char** argv, const std::vector<std::string>& files) {
     QApplication app(argc, argv);
     IdentifyToDesktop("org.dravik.Pellox");
     SetResourceProgram("pellox");
+    InstallTranslations("pellox");
     const CRegistry registry = CRegistry::CurrentUser();
     LoadConverterSkin(registry);
     CSplashWnd splash;

@@ -4,6 +4,7 @@
 
 #include "platform/format_text.h"
 #include "platform/time_text.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ ProgressCell ConvertingText(const SourceItem& item) {
         return {};
     int percent = ShownPercent(item);
     long long seconds = static_cast<long long>(item.currentSeconds);
-    return {FormatText("%02lld:%02lld:%02lld    %.02fMB    %.02fFrames/s      %%%d ",
+    return {FormatText(Translate("ProgressText",
+                                 "%02lld:%02lld:%02lld    %.02fMB    %.02fFrames/s      %%%d ")
+                           .c_str(),
                        seconds / 3600, seconds % 3600 / 60, seconds % 60, item.sizeKB / 1024.0,
                        item.framesPerSecond, percent),
             percent};
@@ -33,7 +36,8 @@ ProgressCell ConvertingText(const SourceItem& item) {
 ProgressCell FirstPassText(const SourceItem& item) {
     double half = item.firstPassPercent * 0.5;
     double remaining = (item.endSeconds - item.beginSeconds) * 0.5 + item.firstPassRemaining;
-    return {FormatText(" %.2f%%    Remain Time:%s", half, TimeText(remaining).c_str()),
+    return {FormatText(Translate("ProgressText", " %.2f%%    Remain Time:%s").c_str(), half,
+                       TimeText(remaining).c_str()),
             static_cast<int>(half)};
 }
 
@@ -41,22 +45,22 @@ ProgressCell FirstPassText(const SourceItem& item) {
 
 ProgressCell ProgressText(const SourceItem& item) {
     if (item.finished == 1)
-        return {" Finished "};
+        return {Translate("ProgressText", " Finished ")};
     switch (item.status) {
     case kStatusConverting:
         return ConvertingText(item);
     case kStatusFirstPass:
         return item.needsIntermediate == 1 ? FirstPassText(item) : ProgressCell{};
     case kStatusExporting:
-        return {"Exporting"};
+        return {Translate("ProgressText", "Exporting")};
     case kStatusChanging:
-        return {"Changeing"};
+        return {Translate("ProgressText", "Changeing")};
     case kStatusMuxingPmp:
-        return {"Muxing to PMP files"};
+        return {Translate("ProgressText", "Muxing to PMP files")};
     case kStatusCanceled:
-        return {"Canceled"};
+        return {Translate("ProgressText", "Canceled")};
     case kStatusFailed:
-        return {"Failed"};
+        return {Translate("ProgressText", "Failed")};
     default:
         return {};
     }

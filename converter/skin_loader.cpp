@@ -8,16 +8,21 @@
 #include "skin/skin_table.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 namespace {
 
 void ReportBrokenSkin(const std::string& path, const std::string& why) {
-    QString text = QString("Cannot load %1\n").arg(QString::fromStdString(path));
+    QString text = QCoreApplication::translate("LoadConverterSkin", "Cannot load %1")
+                       .arg(QString::fromStdString(path));
     if (!why.empty())
-        text = QString("Cannot load %1 (%2)\n")
+        text = QCoreApplication::translate("LoadConverterSkin", "Cannot load %1 (%2)")
                    .arg(QString::fromStdString(path), QString::fromStdString(why));
-    Desktop().SystemMessageBox(QApplication::activeWindow(), "Error", text + kSkinFailureMessage,
-                               SystemMessageIcon::Error);
+    text += "\n";
+    Desktop().SystemMessageBox(
+        QApplication::activeWindow(), QCoreApplication::translate("LoadConverterSkin", "Error"),
+        text + QCoreApplication::translate("LoadConverterSkin", kSkinFailureMessage),
+        SystemMessageIcon::Error);
 }
 
 // A skin picture, read only when it is a regular file of a picture's size (never a FIFO or a

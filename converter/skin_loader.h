@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/registry.h"
+#include "platform/translate.h"
 
 // Fills the skin table from the skin file that "SkinIni" names, once at start-up; without one,
 // or when no such file exists, the built-in look. A skin file, or a picture it names, that
@@ -10,4 +11,5 @@
 bool LoadConverterSkin(const CRegistry& registry);
 
 inline constexpr const char* kSkinFailureMessage =
-    "Cannot initialise Ostrova skin, Ostrova will restart with original theme";
+    TRANSLATE_NOOP("LoadConverterSkin",
+                   "Cannot initialise Ostrova skin, Ostrova will restart with original theme");

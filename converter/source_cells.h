@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/translate.h"
 #include "profiles/source_item.h"
 #include "runner/conversion_host.h"
 
@@ -13,8 +14,12 @@ struct SourceColumn {
 };
 
 inline constexpr SourceColumn kSourceColumns[] = {
-    {"", 20, true},         {"Source", 178, false}, {"Begin Time", 80, true},
-    {"End Time", 80, true}, {"Output", 178, false}, {"Progress", 250, false},
+    {"", 20, true},
+    {TRANSLATE_NOOP("CSourcePanel", "Source"), 178, false},
+    {TRANSLATE_NOOP("CSourcePanel", "Begin Time"), 80, true},
+    {TRANSLATE_NOOP("CSourcePanel", "End Time"), 80, true},
+    {TRANSLATE_NOOP("CSourcePanel", "Output"), 178, false},
+    {TRANSLATE_NOOP("CSourcePanel", "Progress"), 250, false},
 };
 inline constexpr int kTickColumn = 0;
 inline constexpr int kBeginColumn = 2;

@@ -1,5 +1,8 @@
 #include "converter/source_list.h"
 
+#include "platform/format_text.h"
+#include "platform/translate.h"
+
 #include "converter/source_items.h"
 
 #include <algorithm>
@@ -15,19 +18,19 @@ struct FilterGroup {
 };
 
 const FilterGroup kFilterGroups[] = {
-    {"Support Video Files",
+    {TRANSLATE_NOOP("SourceList", "Support Video Files"),
      {"rm",  "rmvb", "avi", "mpg", "mpeg", "vob",  "wmv", "wma",  "asf", "mov", "qt", "flv",
       "3gp", "3g2",  "mp4", "m4v", "mkv",  "webm", "ts",  "m2ts", "mts", "ogv", "dv"}},
-    {"RealMedia Files", {"rm", "rmvb"}},
-    {"AVI Files", {"avi"}},
-    {"Mpeg files", {"mpg", "mpeg", "vob"}},
-    {"Windows Media files", {"wmv", "wma", "asf"}},
-    {"Quick Time Files", {"mov", "qt"}},
-    {"Flash Video Files", {"flv"}},
-    {"3GP Files", {"3gp"}},
-    {"MP4 Files", {"mp4", "m4v"}},
-    {"Matroska and WebM Files", {"mkv", "webm"}},
-    {"MPEG Transport Streams", {"ts", "m2ts", "mts"}},
+    {TRANSLATE_NOOP("SourceList", "RealMedia Files"), {"rm", "rmvb"}},
+    {TRANSLATE_NOOP("SourceList", "AVI Files"), {"avi"}},
+    {TRANSLATE_NOOP("SourceList", "Mpeg files"), {"mpg", "mpeg", "vob"}},
+    {TRANSLATE_NOOP("SourceList", "Windows Media files"), {"wmv", "wma", "asf"}},
+    {TRANSLATE_NOOP("SourceList", "Quick Time Files"), {"mov", "qt"}},
+    {TRANSLATE_NOOP("SourceList", "Flash Video Files"), {"flv"}},
+    {TRANSLATE_NOOP("SourceList", "3GP Files"), {"3gp"}},
+    {TRANSLATE_NOOP("SourceList", "MP4 Files"), {"mp4", "m4v"}},
+    {TRANSLATE_NOOP("SourceList", "Matroska and WebM Files"), {"mkv", "webm"}},
+    {TRANSLATE_NOOP("SourceList", "MPEG Transport Streams"), {"ts", "m2ts", "mts"}},
 };
 
 // "*.[aA][vV][iI]": file dialogs that match patterns with case then still take "CLIP.AVI".
@@ -51,10 +54,11 @@ SourceList::SourceList(ConversionSession& session, Probe probe, Clock clock)
 
 std::string SourceList::Add(const std::string& path) {
     if (Locked())
-        return "a conversion is running";
+        return Translate("SourceList", "a conversion is running");
     SourceProbe probe = m_probe(path);
     if (!probe.readable)
-        return probe.error.empty() ? "the file cannot be read" : probe.error;
+        return probe.error.empty() ? Translate("SourceList", "the file cannot be read")
+                                   : probe.error;
     AppendSourceItem(m_session, path, std::max(probe.seconds, 0.0), m_clock());
     m_selected = Count() - 1;
     return {};
@@ -113,7 +117,8 @@ const SourceItem* SourceList::SelectedItem() const {
 std::string NotAddedMessage(const std::string& path, const std::string& reason) {
     const std::size_t slash = path.rfind('/');
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    return "\"" + name + "\" was not added: " + reason;
+    return FormatText(Translate("SourceList", "\"%s\" was not added: %s").c_str(), name.c_str(),
+                      reason.c_str());
 }
 
 std::string SourceFileFilter() {
@@ -122,8 +127,9 @@ std::string SourceFileFilter() {
         std::string patterns;
         for (const char* extension : group.extensions)
             patterns += (patterns.empty() ? "" : " ") + AnyCasePattern(extension);
-        filter += (filter.empty() ? "" : ";;") + std::string(group.name) + " (" + patterns + ")";
+        filter += (filter.empty() ? "" : ";;") + Translate("SourceList", group.name) + " (" +
+                  patterns + ")";
     }
     // Anything else the converter may still read.
-    return filter + ";;All files (*)";
+    return filter + ";;" + Translate("SourceList", "All files (*)");
 }

@@ -16,6 +16,7 @@
 #include "skin/skin_button.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -35,7 +36,8 @@ constexpr int kRedrawIntervalMs = 250;
 constexpr double kNewSourceStillSeconds = 1.0; // a new file shows this picture
 constexpr ColorRef kBarColour = RGB(154, 30, 28);
 constexpr QRect kVideoRect{17, 60, 346, 188};
-constexpr const char* kCloseWhileConvertingQuestion = "Converting now, are you sure to cancel?";
+constexpr const char* kCloseWhileConvertingQuestion =
+    TRANSLATE_NOOP("CSourcePanel", "Converting now, are you sure to cancel?");
 
 QString Text(const std::string& text) {
     return QString::fromStdString(text);
@@ -111,7 +113,8 @@ void CSourcePanel::Prepare() {
     m_slider = m_dialog.Item<CRangeSlider>(D::IDC_RANGE);
     for (int column = 0; column < static_cast<int>(std::size(kSourceColumns)); ++column) {
         const SourceColumn& c = kSourceColumns[column];
-        m_listCtrl->InsertColumn(column, c.heading, c.centred ? DT_CENTER : DT_LEFT, c.width);
+        m_listCtrl->InsertColumn(column, QCoreApplication::translate("CSourcePanel", c.heading),
+                                 c.centred ? DT_CENTER : DT_LEFT, c.width);
     }
     m_listCtrl->SetFullRowSelect(true);
     m_listCtrl->AttachScrollBars();
@@ -360,7 +363,7 @@ bool CSourcePanel::OnOtherButton(QPoint at, QPoint global, Qt::MouseButton butto
         return true;
     auto* menu = new QMenu(m_listCtrl);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->addAction("Copy reason",
+    menu->addAction(QCoreApplication::translate("CSourcePanel", "Copy reason"),
                     [reason] { QGuiApplication::clipboard()->setText(Text(reason)); });
     menu->popup(global);
     return true;
@@ -474,7 +477,8 @@ bool CSourcePanel::OnCloseRequest() {
     StopPreview();
     if (!Converting())
         return false; // the window closes as usual
-    if (m_closeRequested || !AskYesNo(kCloseWhileConvertingQuestion, "Information"))
+    if (m_closeRequested ||
+        !AskYesNo(Translate("CSourcePanel", kCloseWhileConvertingQuestion), "Information"))
         return true; // converting goes on
     m_closeRequested = true;
     m_queue.StopConversion();
@@ -497,8 +501,10 @@ void CSourcePanel::ShowQueuePosition(int index, int number, int count) {
     }
     if (m_caption.isEmpty())
         m_caption = m_dialog.windowTitle();
-    m_dialog.setWindowTitle(
-        QString("%1 - converting %2 of %3").arg(m_caption).arg(number).arg(count));
+    m_dialog.setWindowTitle(QCoreApplication::translate("CSourcePanel", "%1 - converting %2 of %3")
+                                .arg(m_caption)
+                                .arg(number)
+                                .arg(count));
     m_listCtrl->EnsureVisible(index);
     m_listCtrl->UpdateBars();
 }
@@ -561,5 +567,5 @@ void CSourcePanel::ShutdownComputer() {
         service = m_systemShutdown.get();
     }
     if (!service->PowerOff())
-        ShowMessage(kCannotShutdownMessage, "Warning");
+        ShowMessage(Translate("CSourcePanel", kCannotShutdownMessage), "Warning");
 }

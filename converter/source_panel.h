@@ -7,6 +7,7 @@
 #include "converter/video_edit/video_edit.h"
 #include "platform/preview/preview_waker.h"
 #include "platform/preview/stereo_sound.h"
+#include "platform/translate.h"
 #include "platform/ui/message.h"
 #include "runner/conversion_host.h"
 #include "runner/conversion_session.h"
@@ -161,4 +162,5 @@ private:
 
 // The video control's window.
 inline constexpr int kVideoControlId = 1053;
-inline constexpr const char* kCannotShutdownMessage = "Your computer cannot shutdown";
+inline constexpr const char* kCannotShutdownMessage =
+    TRANSLATE_NOOP("CSourcePanel", "Your computer cannot shutdown");

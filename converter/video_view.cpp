@@ -3,13 +3,14 @@
 #include "skin/skin_accessibility.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QPainter>
 #include <cstring>
 
 CVideoView::CVideoView(QWidget* parent, int id) : CWnd(parent, id) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     SetAccessibleRole(this, QAccessible::Animation);
-    setAccessibleName("Preview");
+    setAccessibleName(QCoreApplication::translate("CVideoView", "Preview"));
 }
 
 void CVideoView::OnPicture(const uint8_t* pixels, int width, int height, int stride) {

@@ -1,5 +1,8 @@
 #include "disc/dvd_stream_names.h"
 
+#include "platform/format_text.h"
+#include "platform/translate.h"
+
 #include <cctype>
 #include <cstring>
 
@@ -11,15 +14,33 @@ struct Language {
 };
 
 const Language kLanguages[] = {
-    {"ar", "Arabic"},    {"cs", "Czech"},    {"da", "Danish"},     {"de", "German"},
-    {"el", "Greek"},     {"en", "English"},  {"es", "Spanish"},    {"fi", "Finnish"},
-    {"fr", "French"},    {"he", "Hebrew"},   {"hi", "Hindi"},      {"hu", "Hungarian"},
-    {"it", "Italian"},   {"ja", "Japanese"}, {"ko", "Korean"},     {"nl", "Dutch"},
-    {"no", "Norwegian"}, {"pl", "Polish"},   {"pt", "Portuguese"}, {"ru", "Russian"},
-    {"sv", "Swedish"},   {"th", "Thai"},     {"tr", "Turkish"},    {"zh", "Chinese"},
+    {"ar", TRANSLATE_NOOP("DvdStreamNames", "Arabic")},
+    {"cs", TRANSLATE_NOOP("DvdStreamNames", "Czech")},
+    {"da", TRANSLATE_NOOP("DvdStreamNames", "Danish")},
+    {"de", TRANSLATE_NOOP("DvdStreamNames", "German")},
+    {"el", TRANSLATE_NOOP("DvdStreamNames", "Greek")},
+    {"en", TRANSLATE_NOOP("DvdStreamNames", "English")},
+    {"es", TRANSLATE_NOOP("DvdStreamNames", "Spanish")},
+    {"fi", TRANSLATE_NOOP("DvdStreamNames", "Finnish")},
+    {"fr", TRANSLATE_NOOP("DvdStreamNames", "French")},
+    {"he", TRANSLATE_NOOP("DvdStreamNames", "Hebrew")},
+    {"hi", TRANSLATE_NOOP("DvdStreamNames", "Hindi")},
+    {"hu", TRANSLATE_NOOP("DvdStreamNames", "Hungarian")},
+    {"it", TRANSLATE_NOOP("DvdStreamNames", "Italian")},
+    {"ja", TRANSLATE_NOOP("DvdStreamNames", "Japanese")},
+    {"ko", TRANSLATE_NOOP("DvdStreamNames", "Korean")},
+    {"nl", TRANSLATE_NOOP("DvdStreamNames", "Dutch")},
+    {"no", TRANSLATE_NOOP("DvdStreamNames", "Norwegian")},
+    {"pl", TRANSLATE_NOOP("DvdStreamNames", "Polish")},
+    {"pt", TRANSLATE_NOOP("DvdStreamNames", "Portuguese")},
+    {"ru", TRANSLATE_NOOP("DvdStreamNames", "Russian")},
+    {"sv", TRANSLATE_NOOP("DvdStreamNames", "Swedish")},
+    {"th", TRANSLATE_NOOP("DvdStreamNames", "Thai")},
+    {"tr", TRANSLATE_NOOP("DvdStreamNames", "Turkish")},
+    {"zh", TRANSLATE_NOOP("DvdStreamNames", "Chinese")},
 };
 
-const char* formatName(int audioFormat) {
+std::string formatName(int audioFormat) {
     switch (audioFormat) {
     case 0:
         return "AC3";
@@ -31,7 +52,7 @@ const char* formatName(int audioFormat) {
     case 6:
         return "DTS";
     default:
-        return "Audio";
+        return Translate("DvdStreamNames", "Audio");
     }
 }
 
@@ -47,7 +68,7 @@ std::string LanguageName(uint16_t languageCode) {
     code[1] = static_cast<char>(std::tolower(static_cast<unsigned char>(code[1])));
     for (const Language& language : kLanguages) {
         if (std::strcmp(language.code, code) == 0)
-            return language.name;
+            return Translate("DvdStreamNames", language.name);
     }
     return code;
 }
@@ -55,11 +76,12 @@ std::string LanguageName(uint16_t languageCode) {
 std::string AudioTrackName(uint16_t languageCode, int audioFormat, int channels) {
     std::string language = LanguageName(languageCode);
     if (language.empty())
-        language = "Unknown";
+        language = Translate("DvdStreamNames", "Unknown");
     return language + " " + formatName(audioFormat) + " " + std::to_string(channels) + "ch";
 }
 
 std::string SubtitleName(uint16_t languageCode, int number) {
     std::string language = LanguageName(languageCode);
-    return language.empty() ? "Subtitle " + std::to_string(number) : language;
+    return language.empty() ? FormatText(Translate("DvdStreamNames", "Subtitle %d").c_str(), number)
+                            : language;
 }

@@ -1,5 +1,7 @@
 #include "platform/safe_file_ops.h"
 
+#include "platform/translate.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -76,12 +78,12 @@ FileOpResult copyData(int from, int to, uint64_t size, const CopyProgress& progr
         if (moved < 0)
             return systemFailure();
         if (moved == 0)
-            return failure("The file became shorter while it was copied");
+            return failure(Translate("SafeFileOps", "The file became shorter while it was copied"));
         // Start writing this chunk out now, so the sync at the end has little left to wait for.
         ::sync_file_range(to, static_cast<off_t>(copied), moved, SYNC_FILE_RANGE_WRITE);
         copied += static_cast<uint64_t>(moved);
         if (progress && !progress(copied))
-            return failure("Cancelled");
+            return failure(Translate("SafeFileOps", "Cancelled"));
     }
     return {};
 }
@@ -130,7 +132,7 @@ FileOpResult CopyFileSafely(const std::string& source, const std::string& target
     if (::fstat(from.get(), &info) != 0)
         return systemFailure();
     if (!S_ISREG(info.st_mode))
-        return failure("Not a regular file");
+        return failure(Translate("SafeFileOps", "Not a regular file"));
     ::fcntl(from.get(), F_SETFL, 0);
 
     // Short and hidden: a final name of any allowed length still fits beside it, and listings
@@ -161,6 +163,6 @@ FileOpResult DeleteFileForGood(const std::string& path) {
     if (::lstat(path.c_str(), &info) != 0)
         return systemFailure();
     if (S_ISDIR(info.st_mode))
-        return failure("It is a folder");
+        return failure(Translate("SafeFileOps", "It is a folder"));
     return ::unlink(path.c_str()) == 0 ? FileOpResult{} : systemFailure();
 }

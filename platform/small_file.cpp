@@ -1,5 +1,8 @@
 #include "platform/small_file.h"
 
+#include "platform/format_text.h"
+#include "platform/translate.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -28,9 +31,10 @@ SmallFile ReadSmallFile(const std::string& path, size_t limit) {
     if (::fstat(fd, &info) != 0)
         file.error = std::strerror(errno);
     else if (!S_ISREG(info.st_mode))
-        file.error = "not a regular file";
+        file.error = Translate("SmallFile", "not a regular file");
     else if (static_cast<size_t>(info.st_size) > limit)
-        file.error = "larger than " + sizeText(limit);
+        file.error =
+            FormatText(Translate("SmallFile", "larger than %s").c_str(), sizeText(limit).c_str());
     else
         file.data.resize(static_cast<size_t>(info.st_size));
     size_t got = 0;
@@ -41,7 +45,7 @@ SmallFile ReadSmallFile(const std::string& path, size_t limit) {
         if (n < 0)
             file.error = std::strerror(errno);
         else if (n == 0)
-            file.error = "the file became shorter while it was read";
+            file.error = Translate("SmallFile", "the file became shorter while it was read");
         got += n > 0 ? static_cast<size_t>(n) : 0;
     }
     ::close(fd);

@@ -1,5 +1,7 @@
 #include "profiles/custom_settings.h"
 
+#include "platform/translate.h"
+
 namespace {
 
 // "MPEG4" is the library's MPEG-4 Part 2 encoder in Simple Profile, level 4a, which every
@@ -17,7 +19,7 @@ constexpr SettingChoice kVideoSizes[] = {
 };
 
 constexpr SettingChoice kFrameRates[] = {
-    {"Same As Input File", ""},
+    {TRANSLATE_NOOP("CustomSettings", "Same As Input File"), ""},
     {"14.985  fps", "-r 14.985"},
     {"23.976  fps", "-r 23.976"},
     {"29.97   fps", "-r 29.97"},
@@ -31,7 +33,8 @@ constexpr SettingChoice kVideoBitrates[] = {
 
 constexpr SettingChoice kAspects[] = {{"4:3", "4:3"}, {"16:9", "16:9"}};
 
-constexpr SettingChoice kChannels[] = {{"Mono", "1"}, {"Stereo", "2"}};
+constexpr SettingChoice kChannels[] = {{TRANSLATE_NOOP("CustomSettings", "Mono"), "1"},
+                                       {TRANSLATE_NOOP("CustomSettings", "Stereo"), "2"}};
 
 // Totals over all channels, as the converter's "-ab" takes them.
 constexpr SettingChoice kAudioBitrates[] = {
@@ -40,7 +43,7 @@ constexpr SettingChoice kAudioBitrates[] = {
 };
 
 constexpr SettingChoice kSampleRates[] = {
-    {"Same As Input File", ""},
+    {TRANSLATE_NOOP("CustomSettings", "Same As Input File"), ""},
     {"24000  Hz", "-ar 24000"},
     {"44100  Hz", "-ar 44100"},
     {"48000  Hz", "-ar 48000"},
@@ -53,15 +56,15 @@ constexpr SettingChoice kVolumes[] = {
 };
 
 const std::array<SettingTable, kSettingCount> kTables = {{
-    {"$VCODEC", "Video Type", kVideoTypes, 1},
-    {"$SIZE", "Video Size", kVideoSizes, 3},
-    {"$FRAMERATE", "Frame Rate", kFrameRates, 0},
-    {"$VIDEOBITRATE", "Video Quality", kVideoBitrates, 6},
-    {"$ASPECT", "Video Aspect", kAspects, 0},
-    {"$CHANNEL", "Channels", kChannels, 1},
-    {"$AUDIOBITRATE", "Audio Quality", kAudioBitrates, 2},
-    {"$AUDIOSAMPLE", "Sample Rate", kSampleRates, 0},
-    {"$VOLUME", "Volume", kVolumes, 1},
+    {"$VCODEC", TRANSLATE_NOOP("CustomSettings", "Video Type"), kVideoTypes, 1},
+    {"$SIZE", TRANSLATE_NOOP("CustomSettings", "Video Size"), kVideoSizes, 3},
+    {"$FRAMERATE", TRANSLATE_NOOP("CustomSettings", "Frame Rate"), kFrameRates, 0},
+    {"$VIDEOBITRATE", TRANSLATE_NOOP("CustomSettings", "Video Quality"), kVideoBitrates, 6},
+    {"$ASPECT", TRANSLATE_NOOP("CustomSettings", "Video Aspect"), kAspects, 0},
+    {"$CHANNEL", TRANSLATE_NOOP("CustomSettings", "Channels"), kChannels, 1},
+    {"$AUDIOBITRATE", TRANSLATE_NOOP("CustomSettings", "Audio Quality"), kAudioBitrates, 2},
+    {"$AUDIOSAMPLE", TRANSLATE_NOOP("CustomSettings", "Sample Rate"), kSampleRates, 0},
+    {"$VOLUME", TRANSLATE_NOOP("CustomSettings", "Volume"), kVolumes, 1},
 }};
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "profiles/device_limits.h"
 
 #include "platform/format_text.h"
+#include "platform/translate.h"
 #include "profiles/device_table.h"
 
 #include <algorithm>
@@ -164,18 +165,27 @@ std::string CheckDeviceLimits(const OutputFacts& output, int device) {
     if (!output.hasVideo)
         return {};
     if (output.frameRate > limits.maxFrameRate + 0.01)
-        return FormatText("%.2f pictures per second, more than the device plays (%.0f)",
-                          output.frameRate, limits.maxFrameRate);
+        return FormatText(
+            Translate("DeviceLimits", "%.2f pictures per second, more than the device plays (%.0f)")
+                .c_str(),
+            output.frameRate, limits.maxFrameRate);
     if (output.width > limits.maxWidth || output.height > limits.maxHeight)
-        return FormatText("pictures of %dx%d, larger than the device plays (%dx%d)", output.width,
-                          output.height, limits.maxWidth, limits.maxHeight);
+        return FormatText(
+            Translate("DeviceLimits", "pictures of %dx%d, larger than the device plays (%dx%d)")
+                .c_str(),
+            output.width, output.height, limits.maxWidth, limits.maxHeight);
     if (!output.pixelFormat.empty() && output.pixelFormat != limits.pixelFormat)
-        return "pictures coded as " + output.pixelFormat + ", which the device does not play";
+        return FormatText(
+            Translate("DeviceLimits", "pictures coded as %s, which the device does not play")
+                .c_str(),
+            output.pixelFormat.c_str());
     if (limits.soundRequired && !output.hasAudio)
-        return "no sound track, which the device needs";
+        return Translate("DeviceLimits", "no sound track, which the device needs");
     const auto& codecs = limits.audioCodecs;
     if (output.hasAudio &&
         std::find(codecs.begin(), codecs.end(), output.audioCodec) == codecs.end())
-        return output.audioCodec + " sound, which the device does not play";
+        return FormatText(
+            Translate("DeviceLimits", "%s sound, which the device does not play").c_str(),
+            output.audioCodec.c_str());
     return {};
 }

@@ -1,5 +1,7 @@
 #include "profiles/device_table.h"
 
+#include "platform/translate.h"
+
 namespace {
 
 const char* const kFileNames[kProfileFileCount] = {
@@ -8,9 +10,9 @@ const char* const kFileNames[kProfileFileCount] = {
 };
 
 const char* const kType3gpNames[kType3gpCount] = {
-    "Cell Phone 3GP  files (3GP + AMR)",
-    "Cell Phone 3GP  files (3GP + AAC)",
-    "Cell Phone 3GP2 files (3GP2 + AAC)",
+    TRANSLATE_NOOP("DeviceTable", "Cell Phone 3GP  files (3GP + AMR)"),
+    TRANSLATE_NOOP("DeviceTable", "Cell Phone 3GP  files (3GP + AAC)"),
+    TRANSLATE_NOOP("DeviceTable", "Cell Phone 3GP2 files (3GP2 + AAC)"),
 };
 
 const char* const kDeviceNames[kDeviceCount] = {"ipod", "psp", "3gp", "xbox", "ppc", "pmp"};

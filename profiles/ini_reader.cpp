@@ -1,6 +1,7 @@
 #include "profiles/ini_reader.h"
 
 #include "platform/format_text.h"
+#include "platform/translate.h"
 
 #include <algorithm>
 
@@ -28,7 +29,8 @@ bool CIniReader::SetPath(const std::string& path) {
     std::string error;
     std::optional<IniFile> file = IniFile::Read(path, kProfileRules, error);
     if (!error.empty())
-        m_error = "The profile file " + BaseName(path) + " is refused: " + error + ".";
+        m_error = FormatText(Translate("CIniReader", "The profile file %s is refused: %s.").c_str(),
+                             BaseName(path).c_str(), error.c_str());
     if (!file)
         return false;
     m_file = std::move(*file);
@@ -43,9 +45,12 @@ std::string CIniReader::SectionError(const std::string& section) const {
         found->lines, [](const IniFile::Line& line) { return line.text.size() > kMaxValueLength; });
     if (longLine == found->lines.end())
         return {};
-    return FormatText("The profile \"%s\" is refused: line %d of %s is longer than %d characters.",
-                      found->name.c_str(), longLine->number, BaseName(m_path).c_str(),
-                      static_cast<int>(kMaxValueLength));
+    return FormatText(
+        Translate("CIniReader",
+                  "The profile \"%s\" is refused: line %d of %s is longer than %d characters.")
+            .c_str(),
+        found->name.c_str(), longLine->number, BaseName(m_path).c_str(),
+        static_cast<int>(kMaxValueLength));
 }
 
 bool CIniReader::SectionHasKeys(const std::string& section) const {

@@ -2,6 +2,7 @@
 
 #include "platform/ui/system_colors.h"
 
+#include <QCoreApplication>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -65,8 +66,9 @@ int CCylinderGauge::Percent() const {
 }
 
 QString CCylinderGauge::CaptionText() const {
-    return QString::asprintf("Total\n%.2fMB\n\n%.2fMB\nFree", double(m_high) / 1048576.0,
-                             double(m_high - m_position) / 1048576.0);
+    return QCoreApplication::translate("CCylinderGauge", "Total\n%1MB\n\n%2MB\nFree")
+        .arg(double(m_high) / 1048576.0, 0, 'f', 2)
+        .arg(double(m_high - m_position) / 1048576.0, 0, 'f', 2);
 }
 
 void CCylinderGauge::paintEvent(QPaintEvent*) {

@@ -2,12 +2,14 @@
 
 #include "platform/program_folder.h"
 #include "platform/ui/resources.h"
+#include "platform/ui/translations.h"
 #include "platform/ui/window_system.h"
 #include "pspmanager/psp_movie_manager_dlg.h"
 #include "skin/message_box.h"
 #include "skin/skin_table.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 
 bool ManagerMayOpen(bool converting) {
@@ -16,7 +18,8 @@ bool ManagerMayOpen(bool converting) {
 
 bool OpenPspMovieManager(QWidget* owner, const std::string& localFolder, bool converting) {
     if (!ManagerMayOpen(converting)) {
-        ShowMessageBox(kManagerRefusedMessage, {}, MB_ICONINFORMATION);
+        ShowMessageBox(QCoreApplication::translate("OpenPspMovieManager", kManagerRefusedMessage),
+                       {}, MB_ICONINFORMATION);
         return false;
     }
     SystemPspDrives drives;
@@ -29,6 +32,7 @@ int RunPspMovieManagerProgram(int argc, char** argv, const std::string& localFol
     QApplication app(argc, argv);
     IdentifyToDesktop("org.dravik.Dravik");
     SetResourceProgram("dravik");
+    InstallTranslations("dravik");
     LoadSkin();
     const std::string folder =
         localFolder.empty() ? QDir::currentPath().toStdString() : localFolder;

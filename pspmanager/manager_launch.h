@@ -2,12 +2,14 @@
 // line ("dravik --manager [FOLDER]").
 #pragma once
 
+#include "platform/translate.h"
+
 #include <string>
 
 class QWidget;
 
-inline constexpr const char* kManagerRefusedMessage =
-    "The PSP movie manager cannot open while movies are being converted.";
+inline constexpr const char* kManagerRefusedMessage = TRANSLATE_NOOP(
+    "OpenPspMovieManager", "The PSP movie manager cannot open while movies are being converted.");
 
 // Whether the manager may open now: never while the ripper's queue converts.
 bool ManagerMayOpen(bool converting);

@@ -1,5 +1,6 @@
 #include "pspmanager/movie_list_ctrl.h"
 
+#include <QCoreApplication>
 #include <QHeaderView>
 #include <QTreeWidget>
 
@@ -10,9 +11,10 @@ struct Column {
     Qt::Alignment alignment;
     int width;
 };
-constexpr Column kColumns[] = {{"Thumbnail", Qt::AlignHCenter, 84},
-                               {"Movie file name", Qt::AlignLeft, 160},
-                               {"File size(MB)", Qt::AlignHCenter, 80}};
+constexpr Column kColumns[] = {
+    {QT_TRANSLATE_NOOP("CMovieListCtrl", "Thumbnail"), Qt::AlignHCenter, 84},
+    {QT_TRANSLATE_NOOP("CMovieListCtrl", "Movie file name"), Qt::AlignLeft, 160},
+    {QT_TRANSLATE_NOOP("CMovieListCtrl", "File size(MB)"), Qt::AlignHCenter, 80}};
 
 } // namespace
 
@@ -26,7 +28,7 @@ CMovieListCtrl::CMovieListCtrl(QWidget* parent) : CWnd(parent), m_view(new QTree
     m_view->setColumnCount(3);
     QStringList headings;
     for (const Column& column : kColumns)
-        headings << column.heading;
+        headings << QCoreApplication::translate("CMovieListCtrl", column.heading);
     m_view->setHeaderLabels(headings);
     for (int i = 0; i < 3; ++i) {
         m_view->setColumnWidth(i, kColumns[i].width);

@@ -1,5 +1,8 @@
 #include "pspmanager/movie_transfer.h"
 
+#include "platform/format_text.h"
+#include "platform/translate.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <set>
@@ -48,8 +51,14 @@ std::string nameOf(const std::string& path) {
     return path.substr(path.rfind('/') + 1);
 }
 
-std::string failureLine(const char* verb, const std::string& path, const std::string& reason) {
-    return std::string("Could not ") + verb + " \"" + nameOf(path) + "\": " + reason;
+// `format` names the file with the first %s and the reason with the second.
+std::string failureLine(const std::string& format, const std::string& path,
+                        const std::string& reason) {
+    return FormatText(format.c_str(), nameOf(path).c_str(), reason.c_str());
+}
+
+std::string copyFailure(const std::string& path, const std::string& reason) {
+    return failureLine(Translate("MovieTransfer", "Could not copy \"%s\": %s"), path, reason);
 }
 
 } // namespace
@@ -123,14 +132,14 @@ std::vector<std::string> CopyPairs(const std::vector<PairCopy>& plan,
     for (const PairCopy& copy : plan) {
         FileOpResult movie = copyFile(copy.movieSource, copy.movieTarget);
         if (!movie.ok) {
-            failures.push_back(failureLine("copy", copy.movieSource, movie.reason));
+            failures.push_back(copyFailure(copy.movieSource, movie.reason));
             continue;
         }
         if (copy.thumbnailSource.empty() || !IsRegularFile(copy.thumbnailSource))
             continue;
         FileOpResult thumbnail = copyFile(copy.thumbnailSource, copy.thumbnailTarget);
         if (!thumbnail.ok)
-            failures.push_back(failureLine("copy", copy.thumbnailSource, thumbnail.reason));
+            failures.push_back(copyFailure(copy.thumbnailSource, thumbnail.reason));
     }
     return failures;
 }
@@ -147,7 +156,9 @@ std::vector<std::string> DeletePairs(const std::string& folder, const std::vecto
                 continue;
             FileOpResult result = DeleteFileForGood(path);
             if (!result.ok)
-                failures.push_back(failureLine("delete", path, result.reason));
+                failures.push_back(
+                    failureLine(Translate("MovieTransfer", "Could not delete \"%s\": %s"), path,
+                                result.reason));
         }
     }
     return failures;

@@ -1,5 +1,6 @@
 #include "pspmanager/psp_movie_manager.h"
 
+#include "platform/format_text.h"
 #include "pspmanager/movie_transfer.h"
 
 #include <algorithm>
@@ -22,8 +23,10 @@ size_t sideIndex(ManagerSide side) {
 } // namespace
 
 std::string DeleteQuestion(size_t movies) {
-    return "Delete " + std::to_string(movies) + (movies == 1 ? " movie" : " movies") +
-           " from the PSP?";
+    return movies == 1
+               ? Translate("PspMovieManager", "Delete 1 movie from the PSP?")
+               : FormatText(Translate("PspMovieManager", "Delete %zu movies from the PSP?").c_str(),
+                            movies);
 }
 
 PspMovieManager::PspMovieManager(std::string localFolder, IPspDrives& drives, IPspManagerView& view)
@@ -45,7 +48,7 @@ void PspMovieManager::DetectPsp() {
     PspScan scan = ScanForPsp(m_drives.RemovableVolumes());
     UsePsp(scan, scan.selected);
     if (m_pspFolder.empty())
-        m_view.ShowPspMissing(kConnectPspMessage);
+        m_view.ShowPspMissing(Translate("PspMovieManager", kConnectPspMessage));
 }
 
 void PspMovieManager::Refresh() {
@@ -167,7 +170,8 @@ void PspMovieManager::DeleteFromPsp(const std::vector<int>& selectedPspRows) {
 void PspMovieManager::BrowseLocalFolder() {
     if (m_busy)
         return;
-    std::optional<std::string> chosen = m_view.BrowseForFolder(kBrowseTitle);
+    std::optional<std::string> chosen =
+        m_view.BrowseForFolder(Translate("PspMovieManager", kBrowseTitle));
     if (chosen && !chosen->empty()) {
         m_localFolder = withTrailingSlash(*chosen);
         m_view.ShowLocalFolder(m_localFolder);

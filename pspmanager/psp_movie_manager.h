@@ -2,6 +2,7 @@
 // and the four file actions. The window forwards its buttons here and shows what it is told.
 #pragma once
 
+#include "platform/translate.h"
 #include "pspmanager/psp_detection.h"
 #include "pspmanager/psp_manager_ports.h"
 #include "pspmanager/thumbnail_loader.h"
@@ -11,8 +12,9 @@
 #include <vector>
 
 inline constexpr const char* kConnectPspMessage =
-    "Please connect PSP to Computer with the special USB cable.";
-inline constexpr const char* kBrowseTitle = "Select PSP Movie Folder";
+    TRANSLATE_NOOP("PspMovieManager", "Please connect PSP to Computer with the special USB cable.");
+inline constexpr const char* kBrowseTitle =
+    TRANSLATE_NOOP("PspMovieManager", "Select PSP Movie Folder");
 
 class PspMovieManager {
 public:

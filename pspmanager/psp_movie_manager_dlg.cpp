@@ -17,6 +17,7 @@
 #include "skin/transparent_static.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
@@ -29,21 +30,38 @@ namespace {
 std::vector<ControlEntry> ManagerControls() {
     using D = CPspMovieManagerDlg;
     return {
-        Control<CTransparentStatic>(D::IDC_TITLE, "Corvane PSP Movie Manager",
-                                    QRect(20, 5, 200, 18), SS_LEFT | SS_CENTERIMAGE),
+        Control<CTransparentStatic>(
+            D::IDC_TITLE,
+            QCoreApplication::translate("CPspMovieManagerDlg", "Corvane PSP Movie Manager"),
+            QRect(20, 5, 200, 18), SS_LEFT | SS_CENTERIMAGE),
         Control<CTransparentStatic>(D::IDC_STATUS, {}, QRect(470, 5, 285, 18),
                                     SS_RIGHT | SS_CENTERIMAGE),
-        Control<CTransparentStatic>(D::IDC_LOCAL_LABEL, "PSP Movie Folder:", QRect(10, 42, 87, 13)),
+        Control<CTransparentStatic>(
+            D::IDC_LOCAL_LABEL,
+            QCoreApplication::translate("CPspMovieManagerDlg", "PSP Movie Folder:"),
+            QRect(10, 42, 87, 13)),
         Control<CColorEdit>(D::IDC_LOCAL_FOLDER, {}, QRect(100, 37, 214, 23)),
         Control<CSkinButton>(D::IDC_BROWSE, {}, QRect(315, 34, 25, 24)),
         Control<CMovieListCtrl>(D::IDC_LOCAL_LIST, {}, QRect(10, 70, 325, 510)),
-        Control<CTransparentStatic>(D::IDC_PSP_LABEL, "PSP Memory Stick:", QRect(487, 42, 90, 13)),
+        Control<CTransparentStatic>(
+            D::IDC_PSP_LABEL,
+            QCoreApplication::translate("CPspMovieManagerDlg", "PSP Memory Stick:"),
+            QRect(487, 42, 90, 13)),
         Control<CDropDownList>(D::IDC_DRIVES, {}, QRect(583, 39, 229, 24)),
         Control<CMovieListCtrl>(D::IDC_PSP_LIST, {}, QRect(487, 70, 325, 510)),
-        Control<CSkinButton>(D::IDC_UPLOAD, "Upload to PSP", QRect(360, 80, 106, 23)),
-        Control<CSkinButton>(D::IDC_DOWNLOAD, "Download from PSP", QRect(360, 125, 106, 23)),
-        Control<CSkinButton>(D::IDC_DELETE, "Delete from PSP", QRect(358, 164, 106, 23)),
-        Control<CSkinButton>(D::IDC_DETECT, "Detect PSP", QRect(358, 202, 106, 23)),
+        Control<CSkinButton>(D::IDC_UPLOAD,
+                             QCoreApplication::translate("CPspMovieManagerDlg", "Upload to PSP"),
+                             QRect(360, 80, 106, 23)),
+        Control<CSkinButton>(
+            D::IDC_DOWNLOAD,
+            QCoreApplication::translate("CPspMovieManagerDlg", "Download from PSP"),
+            QRect(360, 125, 106, 23)),
+        Control<CSkinButton>(D::IDC_DELETE,
+                             QCoreApplication::translate("CPspMovieManagerDlg", "Delete from PSP"),
+                             QRect(358, 164, 106, 23)),
+        Control<CSkinButton>(D::IDC_DETECT,
+                             QCoreApplication::translate("CPspMovieManagerDlg", "Detect PSP"),
+                             QRect(358, 202, 106, 23)),
         Control<CCylinderGauge>(D::IDC_GAUGE, {}, QRect(378, 242, 69, 289)),
         Control<CSkinButton>(D::IDC_MINIMIZE, {}, QRect(765, 3, 18, 18)),
         Control<CSkinButton>(D::IDC_CLOSE, {}, QRect(785, 3, 18, 18)),
@@ -211,14 +229,17 @@ void CPspMovieManagerDlg::ShowSpace(uint64_t totalBytes, uint64_t usedBytes) {
     gauge->SetFilledColor(QColor(0x00, 0x00, 0xFF), false);
     gauge->SetEmptyColor(QColor(0xAD, 0xD8, 0xE6), false);
     gauge->SetShowCaption(true, false);
-    gauge->SetTooltip("PSP Memory Stick Space Information.");
+    gauge->SetTooltip(
+        QCoreApplication::translate("CPspMovieManagerDlg", "PSP Memory Stick Space Information."));
     gauge->SetTransparent(false);
     gauge->SetPos(static_cast<int64_t>(usedBytes));
     update();
 }
 
 void CPspMovieManagerDlg::ShowPspMissing(const std::string& text) {
-    Desktop().SystemMessageBox(this, "Information", Text(text), SystemMessageIcon::Information);
+    Desktop().SystemMessageBox(this,
+                               QCoreApplication::translate("CPspMovieManagerDlg", "Information"),
+                               Text(text), SystemMessageIcon::Information);
 }
 
 void CPspMovieManagerDlg::ShowFailures(const std::string& text) {
@@ -263,6 +284,8 @@ void CPspMovieManagerDlg::PostToWindowThread(std::function<void()> task) {
 void CPspMovieManagerDlg::ShowWorkStatus() {
     const int percent = m_manager.CopyPercent();
     Item<CTransparentStatic>(IDC_STATUS)
-        ->SetWindowText(percent < 0 ? QString("Please wait...")
-                                    : QString("Copying... %1 %").arg(percent));
+        ->SetWindowText(percent < 0
+                            ? QCoreApplication::translate("CPspMovieManagerDlg", "Please wait...")
+                            : QCoreApplication::translate("CPspMovieManagerDlg", "Copying... %1 %")
+                                  .arg(percent));
 }

@@ -2,7 +2,9 @@
 
 #include "engine/engine.h"
 #include "engine/output_check.h"
+#include "platform/format_text.h"
 #include "platform/shutdown_service.h"
+#include "platform/translate.h"
 #include "platform/volumes.h"
 #include "ripper/engine_job.h"
 #include "ripper/movie_draft.h"
@@ -16,7 +18,6 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -25,20 +26,28 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kThumbnailOffsetSeconds = 30;
-constexpr const char* kSelectionNotStored =
+constexpr const char* kSelectionNotStored = TRANSLATE_NOOP(
+    "CConversionQueue",
     "the title choice could not be stored for the DVD source (is the settings folder full or "
-    "read-only?).";
-constexpr const char* kMovieNotWritten =
+    "read-only?).");
+constexpr const char* kMovieNotWritten = TRANSLATE_NOOP(
+    "CConversionQueue",
     "the movie could not be written (is the output disk full?). The unfinished files were "
-    "removed.";
-constexpr const char* kNotConverted = "the title could not be read or converted.";
-constexpr const char* kNothingWritten =
-    "nothing could be read from the title, so nothing was written.";
-constexpr const char* kStoppedEmpty =
-    "it was cancelled before a picture and its sound were converted, so nothing was written.";
+    "removed.");
+constexpr const char* kNotConverted =
+    TRANSLATE_NOOP("CConversionQueue", "the title could not be read or converted.");
+constexpr const char* kNothingWritten = TRANSLATE_NOOP(
+    "CConversionQueue", "nothing could be read from the title, so nothing was written.");
+constexpr const char* kStoppedEmpty = TRANSLATE_NOOP(
+    "CConversionQueue",
+    "it was cancelled before a picture and its sound were converted, so nothing was written.");
 
-const char* failureReason(int result) {
-    return result == ENGINE_RESULT_FAILED ? kMovieNotWritten : kNotConverted;
+std::string reasonText(const char* reason) {
+    return Translate("CConversionQueue", reason);
+}
+
+std::string failureReason(int result) {
+    return reasonText(result == ENGINE_RESULT_FAILED ? kMovieNotWritten : kNotConverted);
 }
 
 // A run that converted, or stopped on request, leaves a usable file.
@@ -66,14 +75,11 @@ int64_t clockMilliseconds() {
 }
 
 std::string rowLabel(const TitleRow& row, int chapterPosition) {
-    char label[64];
     if (chapterPosition < 0)
-        std::snprintf(label, sizeof label, "entire Title%.2d.%.2d", row.titleSetIndex + 1,
-                      row.titleIndex + 1);
-    else
-        std::snprintf(label, sizeof label, "Chapter%2d in Title%.2d.%.2d", chapterPosition + 1,
-                      row.titleSetIndex + 1, row.titleIndex + 1);
-    return label;
+        return FormatText(Translate("CConversionQueue", "entire Title%.2d.%.2d").c_str(),
+                          row.titleSetIndex + 1, row.titleIndex + 1);
+    return FormatText(Translate("CConversionQueue", "Chapter%2d in Title%.2d.%.2d").c_str(),
+                      chapterPosition + 1, row.titleSetIndex + 1, row.titleIndex + 1);
 }
 
 } // namespace
@@ -123,7 +129,8 @@ bool CConversionQueue::runQueue() {
         return true;
     if (m_settings.shutdown)
         m_shutdown.PowerOff();
-    m_messages.Show("     Conversion Finished !      ", "Successful", MessageKind::Information);
+    m_messages.Show(Translate("CConversionQueue", "     Conversion Finished !      "), "Successful",
+                    MessageKind::Information);
     return true;
 }
 
@@ -172,7 +179,9 @@ bool CConversionQueue::discStillInPlace() {
     }
     if (identity != m_catalogue.DiscLabel()) {
         m_messages.Show(
-            "You have changed the DVD movie disc, please reload it into the source list.",
+            Translate(
+                "CConversionQueue",
+                "You have changed the DVD movie disc, please reload it into the source list."),
             "Information", MessageKind::Information);
         return false;
     }
@@ -191,16 +200,22 @@ bool CConversionQueue::prepareOutputFolder() {
     std::error_code error;
     fs::create_directories(folder, error);
     if (!IsLocalAbsolutePath(folder) || !fs::is_directory(folder, error)) {
-        m_messages.Show(folder + " is invalid directory!", "Information", MessageKind::Information);
+        m_messages.Show(
+            FormatText(Translate("CConversionQueue", "%s is invalid directory!").c_str(),
+                       folder.c_str()),
+            "Information", MessageKind::Information);
         return false;
     }
     // Said now, not after the first row as if the disc had failed.
     CMovieDraft probe;
     std::string reason;
     if (!probe.Create(folder, &reason)) {
-        m_messages.Show(folder + " cannot be written to (" + reason +
-                            "). Please change the output folder.",
-                        "Information", MessageKind::Information);
+        m_messages.Show(
+            FormatText(Translate("CConversionQueue",
+                                 "%s cannot be written to (%s). Please change the output folder.")
+                           .c_str(),
+                       folder.c_str(), reason.c_str()),
+            "Information", MessageKind::Information);
         return false;
     }
     RemoveAbandonedDrafts(folder);
@@ -226,11 +241,12 @@ bool CConversionQueue::CheckFreeSpace(int requiredMegabytes) {
         return true;
     if (*bytes / 1024 / 1024 > static_cast<uint64_t>(std::max(requiredMegabytes, 0)))
         return true;
-    char text[128];
-    std::snprintf(text, sizeof text,
-                  "Free space should be over %dMb.Please change the output folder.",
-                  requiredMegabytes);
-    m_messages.Show(text, "Information", MessageKind::Information);
+    m_messages.Show(
+        FormatText(Translate("CConversionQueue",
+                             "Free space should be over %dMb.Please change the output folder.")
+                       .c_str(),
+                   requiredMegabytes),
+        "Information", MessageKind::Information);
     return false;
 }
 
@@ -285,7 +301,8 @@ void CConversionQueue::ConvertRow(JobOutcome& outcome) {
     RipJob& job = outcome.job;
     m_rowFrames = static_cast<int64_t>((job.end - job.start) * m_settings.frameRate);
     m_rowStartMs = clockMilliseconds();
-    m_observer.RowStarted(job, "Converting " + job.label + " ...");
+    m_observer.RowStarted(
+        job, FormatText(Translate("CConversionQueue", "Converting %s ...").c_str(), job.label.c_str()));
 
     CMovieDraft draft;
     std::string reason;
@@ -302,7 +319,7 @@ void CConversionQueue::ConvertRow(JobOutcome& outcome) {
     }
     // A cancel keeps what was converted only when it plays.
     if (result == ENGINE_RESULT_STOPPED && !m_playable(draft.MoviePath())) {
-        failRow(outcome, kStoppedEmpty, true);
+        failRow(outcome, reasonText(kStoppedEmpty), true);
         return;
     }
     int number = draft.PublishMovie(job.fileNumber, &reason);
@@ -330,18 +347,20 @@ std::string CConversionQueue::runFailure(int result, const std::string& written)
     if (!fs::is_directory(m_settings.outputFolder, error))
         return folderFailure("");
     if (!m_job.SelectionStored())
-        return kSelectionNotStored;
+        return reasonText(kSelectionNotStored);
     if (!runSucceeded(result))
         return failureReason(result);
-    return holdsData(written) ? "" : kNothingWritten;
+    return holdsData(written) ? "" : reasonText(kNothingWritten);
 }
 
 std::string CConversionQueue::folderFailure(const std::string& reason) const {
     std::error_code error;
     if (!fs::is_directory(m_settings.outputFolder, error))
-        return "the output folder " + m_settings.outputFolder + " is gone.";
-    return "the output folder " + m_settings.outputFolder + " cannot be written to (" + reason +
-           ").";
+        return FormatText(Translate("CConversionQueue", "the output folder %s is gone.").c_str(),
+                          m_settings.outputFolder.c_str());
+    return FormatText(
+        Translate("CConversionQueue", "the output folder %s cannot be written to (%s).").c_str(),
+        m_settings.outputFolder.c_str(), reason.c_str());
 }
 
 // The thumbnail from the first picture of the range, or 30 s into a long title or first
@@ -364,7 +383,10 @@ bool CConversionQueue::makeThumbnail(JobOutcome& outcome, CMovieDraft& draft) {
     std::string failure = runFailure(result, draft.PicturePath());
     std::string reason;
     if (failure.empty() && !draft.PublishPicture(job.thumbnailPath, &reason))
-        failure = "the thumbnail could not be given its name (" + reason + ").";
+        failure = FormatText(
+            Translate("CConversionQueue", "the thumbnail could not be given its name (%s).")
+                .c_str(),
+            reason.c_str());
     if (!failure.empty()) {
         failRow(outcome, failure);
         return false;
@@ -383,6 +405,7 @@ void CConversionQueue::failRow(JobOutcome& outcome, const std::string& reason,
     endRow(outcome);
     if (m_cancelled && (!evenWhenCancelled || m_silent))
         return;
-    m_messages.Show("Converting " + outcome.job.label + " failed: " + reason, "Error",
-                    MessageKind::Error);
+    m_messages.Show(FormatText(Translate("CConversionQueue", "Converting %s failed: %s").c_str(),
+                               outcome.job.label.c_str(), reason.c_str()),
+                    "Error", MessageKind::Error);
 }

@@ -15,9 +15,10 @@ constexpr QSize kSize(320, 64);
 
 CLoadingWnd::CLoadingWnd(CWnd* owner) : CDialog(owner), m_owner(owner) {
     setFont(SkinFont(12, false));
-    setWindowTitle("Loading");
+    setWindowTitle(QCoreApplication::translate("CLoadingWnd", "Loading"));
     ControlTable::Create(
-        this, {Control<CSkinLabel>(IDC_TEXT, kText, QRect(0, 24, kSize.width(), 20), SS_CENTER)});
+        this, {Control<CSkinLabel>(IDC_TEXT, QCoreApplication::translate("CLoadingWnd", kText),
+                                   QRect(0, 24, kSize.width(), 20), SS_CENTER)});
     setFixedSize(kSize);
     // The window only tells: it never takes the activation from the main window, so the
     // window manager has nothing to hand back when it goes (the main window would be left

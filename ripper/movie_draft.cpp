@@ -1,6 +1,7 @@
 #include "ripper/movie_draft.h"
 
 #include "platform/safe_file_ops.h"
+#include "platform/translate.h"
 #include "ripper/movie_numbers.h"
 
 #include <cerrno>
@@ -108,7 +109,7 @@ int CMovieDraft::PublishMovie(int from, std::string* reason) {
         }
         taken.insert(number); // written by someone else since the folder was read
     }
-    *reason = "every movie number up to 99999 is taken in the folder";
+    *reason = Translate("CMovieDraft", "every movie number up to 99999 is taken in the folder");
     return -1;
 }
 

@@ -3,13 +3,14 @@
 #include "skin/skin_accessibility.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QPainter>
 #include <cstring>
 
 CPreviewSurface::CPreviewSurface(QWidget* parent) : CWnd(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     SetAccessibleRole(this, QAccessible::Animation);
-    setAccessibleName("Preview");
+    setAccessibleName(QCoreApplication::translate("CPreviewSurface", "Preview"));
 }
 
 void CPreviewSurface::SetPicture(const uint8_t* pixels, int width, int height) {

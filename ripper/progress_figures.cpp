@@ -1,5 +1,8 @@
 #include "ripper/progress_figures.h"
 
+#include "platform/format_text.h"
+#include "platform/translate.h"
+
 #include "platform/time_text.h"
 
 #include <algorithm>
@@ -39,12 +42,11 @@ ProgressFigures ProgressFiguresFor(int64_t framesDone, int64_t frameTotal, int64
     auto estimatedTotal = static_cast<int64_t>(elapsed / fraction);
     auto remaining =
         static_cast<int64_t>((static_cast<double>(estimatedTotal) - elapsed) * kRemainingFactor);
-    char finished[32];
-    std::snprintf(finished, sizeof finished, "Finished: %.2f%%", fraction * 100);
 
     ProgressFigures figures;
     figures.barPosition = barPosition(framesDone, frameTotal);
-    figures.text = "Remain: " + TimeText(static_cast<double>(std::max<int64_t>(remaining, 0))) +
-                   "; " + finished;
+    figures.text = FormatText(
+        Translate("ProgressFigures", "Remain: %s; Finished: %.2f%%").c_str(),
+        TimeText(static_cast<double>(std::max<int64_t>(remaining, 0))).c_str(), fraction * 100);
     return figures;
 }

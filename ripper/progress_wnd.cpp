@@ -1,5 +1,7 @@
 #include "ripper/progress_wnd.h"
 
+#include "platform/translate.h"
+
 #include "platform/ui/control_table.h"
 #include "platform/ui/resources.h"
 #include "platform/ui/styles.h"
@@ -11,6 +13,7 @@
 #include "skin/transparent_static.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QPainter>
 
 namespace {
@@ -36,7 +39,7 @@ std::vector<ControlEntry> ProgressControls() {
 CProgressWnd::CProgressWnd(CWnd* owner, IRipperPrompts& prompts)
     : CDialog(owner), m_owner(owner), m_prompts(prompts) {
     setFont(SkinFont(12, false));
-    setWindowTitle("Converting");
+    setWindowTitle(QCoreApplication::translate("CProgressWnd", "Converting"));
     ControlTable::Create(this, ProgressControls());
     SetDragMode(DragMode::Anywhere);
     setFixedSize(kSize);
@@ -117,7 +120,8 @@ void CProgressWnd::CentreOverOwner() {
 }
 
 void CProgressWnd::OnCancelButton() {
-    if (m_prompts.AskYesNo("Are you sure to cancel ripping?", "Query", MessageKind::Question) &&
+    if (m_prompts.AskYesNo(Translate("CProgressWnd", "Are you sure to cancel ripping?"), "Query",
+                           MessageKind::Question) &&
         m_owner)
         m_owner->SendMessage(WM_RIPPER_CANCEL);
 }

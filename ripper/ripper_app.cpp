@@ -1,6 +1,7 @@
 #include "ripper/ripper_app.h"
 
 #include "platform/ui/resources.h"
+#include "platform/ui/translations.h"
 #include "platform/ui/window_system.h"
 #include "ripper/ripper_dlg.h"
 #include "ripper/termination_signals.h"
@@ -13,6 +14,7 @@ int RunRipperApp(int argc, char** argv, const std::string& discFolder) {
     QApplication app(argc, argv);
     IdentifyToDesktop("org.dravik.Dravik");
     SetResourceProgram("dravik");
+    InstallTranslations("dravik");
     LoadSkin();
     CRipperDlg window;
     std::error_code ignored;

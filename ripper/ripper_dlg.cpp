@@ -1,11 +1,13 @@
 #include "ripper/ripper_dlg.h"
 
 #include "platform/conversion_end_text.h"
+#include "platform/format_text.h"
 #include "platform/list_keys.h"
 #include "platform/placeholder.h"
 #include "platform/program_folder.h"
 #include "platform/registry.h"
 #include "platform/shutdown_service.h"
+#include "platform/translate.h"
 #include "platform/ui/control_table.h"
 #include "platform/ui/desktop_notification.h"
 #include "platform/ui/file_chooser.h"
@@ -38,6 +40,7 @@
 #include "skin/transparent_static.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -74,7 +77,9 @@ std::vector<ControlEntry> PreviewControls() {
         Control<CSkinButton>(D::IDC_STOP, {}, QRect(380, 313, 21, 21)),
         Control<CTransparentStatic>(
             D::IDC_PREVIEW_NOTE,
-            "Preview: Just check out source episode,not matter with output quality!",
+            QCoreApplication::translate(
+                "CRipperDlg",
+                "Preview: Just check out source episode,not matter with output quality!"),
             QRect(47, 333, 360, 11), SS_LEFT | SS_CENTERIMAGE),
     };
 }
@@ -87,25 +92,35 @@ ControlEntry Label(int id, const QString& text, QPoint at) {
 // Two columns of settings: labels at x 425 and 615, combo boxes at x 510 and 685.
 std::vector<ControlEntry> SettingsControls() {
     return {
-        Label(D::IDC_PRESET_LABEL, "Profile Settings:", {425, 147}),
+        Label(D::IDC_PRESET_LABEL, QCoreApplication::translate("CRipperDlg", "Profile Settings:"),
+              {425, 147}),
         Control<CSkinComboBox>(D::IDC_PRESET, {}, QRect(510, 147, 275, 18)),
-        Label(D::IDC_SIZE_LABEL, "Video Size:", {425, 179}),
+        Label(D::IDC_SIZE_LABEL, QCoreApplication::translate("CRipperDlg", "Video Size:"),
+              {425, 179}),
         Control<CSkinComboBox>(D::IDC_SIZE, {}, QRect(510, 179, 95, 18)),
-        Label(D::IDC_FRAME_RATE_LABEL, "Frame Rate:", {615, 179}),
+        Label(D::IDC_FRAME_RATE_LABEL, QCoreApplication::translate("CRipperDlg", "Frame Rate:"),
+              {615, 179}),
         Control<CSkinComboBox>(D::IDC_FRAME_RATE, {}, QRect(685, 179, 100, 18)),
-        Label(D::IDC_VIDEO_BITRATE_LABEL, "Video Bitrate:", {425, 211}),
+        Label(D::IDC_VIDEO_BITRATE_LABEL,
+              QCoreApplication::translate("CRipperDlg", "Video Bitrate:"), {425, 211}),
         Control<CSkinComboBox>(D::IDC_VIDEO_BITRATE, {}, QRect(510, 211, 95, 18)),
-        Label(D::IDC_AUDIO_BITRATE_LABEL, "Audio Bitrate:", {615, 211}),
+        Label(D::IDC_AUDIO_BITRATE_LABEL,
+              QCoreApplication::translate("CRipperDlg", "Audio Bitrate:"), {615, 211}),
         Control<CSkinComboBox>(D::IDC_AUDIO_BITRATE, {}, QRect(685, 211, 100, 18)),
-        Label(D::IDC_ASPECT_LABEL, "Aspect Ratio:", {425, 243}),
+        Label(D::IDC_ASPECT_LABEL, QCoreApplication::translate("CRipperDlg", "Aspect Ratio:"),
+              {425, 243}),
         Control<CSkinComboBox>(D::IDC_ASPECT, {}, QRect(510, 243, 95, 18)),
-        Label(D::IDC_FILE_NUMBER_LABEL, "File Number:", {615, 245}),
+        Label(D::IDC_FILE_NUMBER_LABEL, QCoreApplication::translate("CRipperDlg", "File Number:"),
+              {615, 245}),
         Control<CColorEdit>(D::IDC_FILE_NUMBER, {}, QRect(685, 245, 100, 18)),
-        Label(D::IDC_FOLDER_LABEL, "Output Folder:", {425, 277}),
+        Label(D::IDC_FOLDER_LABEL, QCoreApplication::translate("CRipperDlg", "Output Folder:"),
+              {425, 277}),
         Control<CSkinPathBox>(D::IDC_FOLDER, {}, QRect(510, 275, 245, 19)),
         Control<CSkinButton>(D::IDC_FOLDER_BUTTON, {}, QRect(755, 270, 30, 30)),
-        Control<CSkinButton>(D::IDC_SHUTDOWN, "Shutdown computer when all tasks finished",
-                             QRect(425, 307, 240, 15), BS_AUTOCHECKBOX),
+        Control<CSkinButton>(
+            D::IDC_SHUTDOWN,
+            QCoreApplication::translate("CRipperDlg", "Shutdown computer when all tasks finished"),
+            QRect(425, 307, 240, 15), BS_AUTOCHECKBOX),
     };
 }
 
@@ -129,17 +144,18 @@ struct ButtonArt {
 };
 
 const ButtonArt kButtonArt[] = {
-    {D::IDC_OPEN, 137, 138, "Open dvd movie directory"},
-    {D::IDC_MANAGER, 215, 214, "PSP Movie Manager"},
-    {D::IDC_ABOUT, 212, 211, "About ..."},
-    {D::IDC_HELP, 141, 142, "Get local help"},
-    {D::IDC_START, 147, 148, "Start Converting"},
-    {D::IDC_PLAY, 188, 189, "Play"},
-    {D::IDC_PAUSE, 159, 160, "Pause"},
-    {D::IDC_STOP, 190, 191, "Stop Play"},
+    {D::IDC_OPEN, 137, 138, QT_TRANSLATE_NOOP("CRipperDlg", "Open dvd movie directory")},
+    {D::IDC_MANAGER, 215, 214, QT_TRANSLATE_NOOP("CRipperDlg", "PSP Movie Manager")},
+    {D::IDC_ABOUT, 212, 211, QT_TRANSLATE_NOOP("CRipperDlg", "About ...")},
+    {D::IDC_HELP, 141, 142, QT_TRANSLATE_NOOP("CRipperDlg", "Get local help")},
+    {D::IDC_START, 147, 148, QT_TRANSLATE_NOOP("CRipperDlg", "Start Converting")},
+    {D::IDC_PLAY, 188, 189, QT_TRANSLATE_NOOP("CRipperDlg", "Play")},
+    {D::IDC_PAUSE, 159, 160, QT_TRANSLATE_NOOP("CRipperDlg", "Pause")},
+    {D::IDC_STOP, 190, 191, QT_TRANSLATE_NOOP("CRipperDlg", "Stop Play")},
     {D::IDC_CLOSE, 149, 150, nullptr},
     {D::IDC_MINIMIZE, 151, 152, nullptr},
-    {D::IDC_FOLDER_BUTTON, 133, 134, "Select the output directory"},
+    {D::IDC_FOLDER_BUTTON, 133, 134,
+     QT_TRANSLATE_NOOP("CRipperDlg", "Select the output directory")},
     {D::IDC_SHUTDOWN, 157, 158, nullptr},
 };
 
@@ -227,8 +243,10 @@ void CRipperDlg::CloseWithSettingsSaved() {
     if (m_prepared && !m_settingsSaved) {
         m_settingsSaved = true;
         if (!m_settings.SaveSettings(m_optionFile))
-            m_parts.prompts->Show("Unable to save the settings to " + m_optionFile + ".", "Warning",
-                                  MessageKind::Warning);
+            m_parts.prompts->Show(
+                FormatText(Translate("CRipperDlg", "Unable to save the settings to %s.").c_str(),
+                           m_optionFile.c_str()),
+                "Warning", MessageKind::Warning);
     }
     EndDialog(IDCANCEL);
 }
@@ -319,7 +337,7 @@ void CRipperDlg::FillSettingsCombos() {
     for (SettingsCombo combo : kSettingsCombos) {
         auto* box = Item<CSkinComboBox>(ComboId(combo));
         for (const char* entry : SettingsComboEntries(combo))
-            box->AddString(entry);
+            box->AddString(QCoreApplication::translate("SettingsCombos", entry));
     }
 }
 
@@ -345,8 +363,9 @@ void CRipperDlg::OnSettingsCombo(SettingsCombo combo) {
 }
 
 void CRipperDlg::OnChooseFolder() {
-    const QString chosen =
-        FileChooser().BrowseForFolder(this, "Select output folder", Text(m_settings.outputFolder));
+    const QString chosen = FileChooser().BrowseForFolder(
+        this, QCoreApplication::translate("CRipperDlg", "Select output folder"),
+        Text(m_settings.outputFolder));
     if (chosen.isEmpty())
         return;
     m_settings.ChooseOutputFolder(chosen.toStdString());
@@ -396,13 +415,17 @@ void CRipperDlg::SkinButtons() {
         button->SetDrawBorder(false);
         button->SetBtnCursor(hand);
         if (art.tooltip)
-            button->SetTooltipText(art.tooltip);
+            button->SetTooltipText(QCoreApplication::translate("CRipperDlg", art.tooltip));
     }
     // Names for screen readers where no tooltip or label names the control.
-    Item<CSkinButton>(IDC_CLOSE)->setAccessibleName("Close");
-    Item<CSkinButton>(IDC_MINIMIZE)->setAccessibleName("Minimise");
-    Item<CFadeInPicture>(IDC_IDLE_PICTURE)->setAccessibleName("Preview");
-    Item<CTitleCheckList>(IDC_TITLES)->setAccessibleName("Titles and chapters");
+    Item<CSkinButton>(IDC_CLOSE)->setAccessibleName(
+        QCoreApplication::translate("CRipperDlg", "Close"));
+    Item<CSkinButton>(IDC_MINIMIZE)
+        ->setAccessibleName(QCoreApplication::translate("CRipperDlg", "Minimise"));
+    Item<CFadeInPicture>(IDC_IDLE_PICTURE)
+        ->setAccessibleName(QCoreApplication::translate("CRipperDlg", "Preview"));
+    Item<CTitleCheckList>(IDC_TITLES)
+        ->setAccessibleName(QCoreApplication::translate("CRipperDlg", "Titles and chapters"));
 }
 
 void CRipperDlg::PrepareTrackBar() {
@@ -523,8 +546,9 @@ LRESULT CRipperDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 // window closes once it has unwound.
 void CRipperDlg::OnClose() {
     if (m_queue.IsRunning()) {
-        if (!m_parts.prompts->AskYesNo("Converting now, are you sure to cancel?", "Information",
-                                       MessageKind::Information))
+        if (!m_parts.prompts->AskYesNo(
+                Translate("CRipperDlg", "Converting now, are you sure to cancel?"), "Information",
+                MessageKind::Information))
             return;
         m_closeWhenUnwound = true;
         m_queue.OnCancel();
@@ -558,10 +582,10 @@ void CRipperDlg::mousePressEvent(QMouseEvent* event) {
 // A borderless window has no window menu of its own: the caption band offers its commands.
 void CRipperDlg::ShowCaptionMenu(QPoint globalPosition) {
     QMenu menu(this);
-    QAction* about = menu.addAction("&About Quarnel...");
+    QAction* about = menu.addAction(QCoreApplication::translate("CRipperDlg", "&About Quarnel..."));
     menu.addSeparator();
-    QAction* minimise = menu.addAction("Mi&nimise");
-    QAction* close = menu.addAction("&Close");
+    QAction* minimise = menu.addAction(QCoreApplication::translate("CRipperDlg", "Mi&nimise"));
+    QAction* close = menu.addAction(QCoreApplication::translate("CRipperDlg", "&Close"));
     QAction* chosen = menu.exec(globalPosition);
     if (chosen == about)
         RunCaptionCommand(CaptionCommand::About);
@@ -595,8 +619,10 @@ void CRipperDlg::OnOpen() {
 // A right-click on Open chooses a disc image file in place of a folder.
 void CRipperDlg::OnOpenImage() {
     const QStringList chosen = FileChooser().ChooseFilesToOpen(
-        this, Text("Open DVD Movie from a disc image"),
-        "DVD images (*.iso *.ISO *.img *.IMG);;All files (*)", false);
+        this, QCoreApplication::translate("CRipperDlg", "Open DVD Movie from a disc image"),
+        QCoreApplication::translate("CRipperDlg",
+                                    "DVD images (*.iso *.ISO *.img *.IMG);;All files (*)"),
+        false);
     if (!chosen.isEmpty())
         OpenDiscPath(chosen.front().toStdString());
 }
@@ -730,7 +756,8 @@ void CRipperDlg::OnAbout() {
 // The manager copies and deletes movies: never while the queue writes them.
 void CRipperDlg::OnManager() {
     if (!ManagerMayOpen(m_queue.IsRunning())) {
-        m_parts.prompts->Show(kManagerRefusedMessage, "Information", MessageKind::Information);
+        m_parts.prompts->Show(Translate("OpenPspMovieManager", kManagerRefusedMessage),
+                              "Information", MessageKind::Information);
         return;
     }
     OpenPspMovieManager(this, m_settings.outputFolder, m_queue.IsRunning());

@@ -1,14 +1,19 @@
 #include "ripper/settings_combos.h"
 
+#include "platform/translate.h"
+
 #include <cstddef>
 
 namespace {
 
 // The entries as the window has always shown them, odd spacing included.
 const std::vector<const char*> kEntries[] = {
-    {"Low: Video: 384kbps,   Audio: 48kbps", "Acceptable:  Video: 512kbps,   Audio: 64kbps",
-     "Normal: Video: 640kbps,   Audio: 80kbps", "Medium: Video: 768kbps,   Audio: 96kbps",
-     "Excellent: Video: 896kbps,   Audio: 112kbps", "Superb: Video: 1024kbps,   Audio: 128kbps"},
+    {TRANSLATE_NOOP("SettingsCombos", "Low: Video: 384kbps,   Audio: 48kbps"),
+     TRANSLATE_NOOP("SettingsCombos", "Acceptable:  Video: 512kbps,   Audio: 64kbps"),
+     TRANSLATE_NOOP("SettingsCombos", "Normal: Video: 640kbps,   Audio: 80kbps"),
+     TRANSLATE_NOOP("SettingsCombos", "Medium: Video: 768kbps,   Audio: 96kbps"),
+     TRANSLATE_NOOP("SettingsCombos", "Excellent: Video: 896kbps,   Audio: 112kbps"),
+     TRANSLATE_NOOP("SettingsCombos", "Superb: Video: 1024kbps,   Audio: 128kbps")},
     {"176x120", "240x176", "320x176", "320x240", "368x208", "384x160", "416x176", "400x192",
      "480x160"},
     {"23.976", "24.0", "29.97 ", "30.0"},

@@ -1,18 +1,19 @@
 #include "ripper/title_catalogue.h"
 
 #include "platform/disc_path.h"
+#include "platform/format_text.h"
+#include "platform/translate.h"
 #include "platform/volumes.h"
 #include "ripper/disc_library.h"
 #include "ripper/ripper_ui.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
 constexpr size_t kMaxNames = 32;
 constexpr size_t kMaxNameLength = 31;
-constexpr const char* kExcludeSubtitle = "Exclude Subtitle";
+constexpr const char* kExcludeSubtitle = TRANSLATE_NOOP("CTitleCatalogue", "Exclude Subtitle");
 
 std::string shortName(std::string name) {
     if (name.size() > kMaxNameLength)
@@ -20,13 +21,15 @@ std::string shortName(std::string name) {
     return name;
 }
 
-constexpr const char* kScrambledText =
-    "This DVD is encrypted (CSS) and needs the CSS library.\n"
-    "Install libdvdcss2: on Debian, install the package libdvd-pkg\n"
-    "and run \"sudo dpkg-reconfigure libdvd-pkg\".";
+constexpr const char* kScrambledText = TRANSLATE_NOOP(
+    "CTitleCatalogue", "This DVD is encrypted (CSS) and needs the CSS library.\n"
+                       "Install libdvdcss2: on Debian, install the package libdvd-pkg\n"
+                       "and run \"sudo dpkg-reconfigure libdvd-pkg\".");
 
 std::string notDvdText(const std::string& path) {
-    return path + " is not a DVD-Video disc (no VIDEO_TS)";
+    return FormatText(
+        Translate("CTitleCatalogue", "%s is not a DVD-Video disc (no VIDEO_TS)").c_str(),
+        path.c_str());
 }
 
 // Why the path cannot be opened as a disc, or nothing when it can be tried.
@@ -37,11 +40,12 @@ std::optional<std::string> refusalText(const DiscPathCheck& check, const std::st
     case DiscPathKind::Device:
         return std::nullopt;
     case DiscPathKind::Missing:
-        return path + " does not exist";
+        return FormatText(Translate("CTitleCatalogue", "%s does not exist").c_str(), path.c_str());
     case DiscPathKind::Unreadable:
-        return path + " cannot be read: " + check.reason;
+        return FormatText(Translate("CTitleCatalogue", "%s cannot be read: %s").c_str(),
+                          path.c_str(), check.reason.c_str());
     case DiscPathKind::NoMedium:
-        return "Please close the DVD-Rom.";
+        return Translate("CTitleCatalogue", "Please close the DVD-Rom.");
     case DiscPathKind::NotDvd:
         break;
     }
@@ -59,8 +63,8 @@ CTitleCatalogue::~CTitleCatalogue() = default;
 DiscOpenResult CTitleCatalogue::OpenDisc() {
     if (m_converting)
         return DiscOpenResult::Busy;
-    std::optional<std::string> folder =
-        m_dialogs.BrowseForDisc("Open DVD Movie from DVD ROM or hard disk");
+    std::optional<std::string> folder = m_dialogs.BrowseForDisc(
+        Translate("CTitleCatalogue", "Open DVD Movie from DVD ROM or hard disk"));
     return folder ? OpenDiscPath(*folder) : DiscOpenResult::NotOpened;
 }
 
@@ -91,8 +95,10 @@ std::string CTitleCatalogue::DiscIdentity(const std::string& disc, bool* labelRe
 std::string CTitleCatalogue::LostDiscText() const {
     const DiscPathCheck check = CheckDiscPath(m_discPath);
     if (check.kind == DiscPathKind::Missing)
-        return m_discPath + " no longer exists";
-    return refusalText(check, m_discPath).value_or("Please close the DVD-Rom.");
+        return FormatText(Translate("CTitleCatalogue", "%s no longer exists").c_str(),
+                          m_discPath.c_str());
+    return refusalText(check, m_discPath)
+        .value_or(Translate("CTitleCatalogue", "Please close the DVD-Rom."));
 }
 
 // Why `path` holds no disc that can be listed, or nothing, with `check` and `identity` set,
@@ -101,18 +107,19 @@ std::optional<std::string> CTitleCatalogue::findDisc(const std::string& path, Di
                                                      std::string& identity) {
     // An empty path would name the root folder: the disc library never sees it.
     if (path.empty() || !IsLocalAbsolutePath(path))
-        return "Invalid path or movie";
+        return Translate("CTitleCatalogue", "Invalid path or movie");
     check = CheckDiscPath(path);
     if (std::optional<std::string> refusal = refusalText(check, path))
         return refusal;
     bool labelRead = false;
     identity = DiscIdentity(check.disc, &labelRead);
     if (!labelRead)
-        return "Please close the DVD-Rom.";
+        return Translate("CTitleCatalogue", "Please close the DVD-Rom.");
     // A folder with VIDEO_TS whose navigation files cannot be read is damaged; anything else
     // without them holds no DVD-Video.
     if (identity.empty())
-        return check.videoTs ? "Invalid path or movie" : notDvdText(path);
+        return check.videoTs ? Translate("CTitleCatalogue", "Invalid path or movie")
+                             : notDvdText(path);
     return std::nullopt;
 }
 
@@ -131,11 +138,13 @@ DiscOpenResult CTitleCatalogue::OpenDiscPath(const std::string& path) {
     if (m_stopPreview)
         m_stopPreview();
     if (!m_library.Open(disc)) {
-        m_messages.Show("Invalid path or movie", "Information", MessageKind::Information);
+        m_messages.Show(Translate("CTitleCatalogue", "Invalid path or movie"), "Information",
+                        MessageKind::Information);
         return keepListedDisc();
     }
     if (m_library.IsScrambled()) {
-        m_messages.Show(kScrambledText, "Information", MessageKind::Information);
+        m_messages.Show(Translate("CTitleCatalogue", kScrambledText), "Information",
+                        MessageKind::Information);
         return keepListedDisc();
     }
     FreeRows();
@@ -177,7 +186,7 @@ TitleTable CTitleCatalogue::buildTitleTable() {
             info.audioNames.push_back(shortName(m_library.AudioName(t, a)));
         int subtitleCount = std::min<int>(m_library.SubtitleCount(t), kMaxNames - 1);
         if (subtitleCount > 0)
-            info.subtitleNames.push_back(kExcludeSubtitle);
+            info.subtitleNames.push_back(Translate("CTitleCatalogue", kExcludeSubtitle));
         for (int s = 0; s < subtitleCount; ++s)
             info.subtitleNames.push_back(shortName(m_library.SubtitleName(t, s)));
         table.titles.push_back(std::move(info));
@@ -195,10 +204,9 @@ void CTitleCatalogue::loadTitleSet(int setNumber) {
 
 void CTitleCatalogue::addTitleRows(const TitleInfo& title, int titleIndex, int setNumber) {
     TitleRow row;
-    char name[32];
-    std::snprintf(name, sizeof name, "Title%.2d.%.2d", setNumber, titleIndex + 1);
     row.id = m_nextId++;
-    row.name = name;
+    row.name = FormatText(Translate("CTitleCatalogue", "Title%.2d.%.2d").c_str(), setNumber,
+                          titleIndex + 1);
     row.titleIndex = titleIndex;
     row.titleSetIndex = setNumber - 1;
     row.titleLength = title.length;
@@ -223,9 +231,9 @@ void CTitleCatalogue::addTitleRows(const TitleInfo& title, int titleIndex, int s
         if (range.end - range.start < 1)
             continue;
         TitleRow chapter = row;
-        std::snprintf(name, sizeof name, "Chapter %.2d", static_cast<int>(c) + 1);
         chapter.id = m_nextId++;
-        chapter.name = name;
+        chapter.name = FormatText(Translate("CTitleCatalogue", "Chapter %.2d").c_str(),
+                                  static_cast<int>(c) + 1);
         chapter.parent = titleRow;
         chapter.chapterIndex = static_cast<int>(c);
         chapter.start = range.start;

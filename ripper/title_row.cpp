@@ -1,6 +1,7 @@
 #include "ripper/title_row.h"
 
 #include "platform/time_text.h"
+#include "platform/translate.h"
 
 namespace {
 
@@ -8,7 +9,7 @@ const std::vector<std::string> kNoChoices;
 
 std::string chosenName(const std::vector<std::string>& names, int entry, const char* none) {
     if (entry < 0 || entry >= static_cast<int>(names.size()))
-        return none;
+        return Translate("CTitleCatalogue", none);
     return names[static_cast<size_t>(entry)];
 }
 
@@ -19,9 +20,9 @@ std::string TitleRow::CellText(RowColumn column) const {
     case kRangeColumn:
         return TimeText(start) + " <-> " + TimeText(end);
     case kAudioColumn:
-        return chosenName(audioNames, audio, "No Audio Track");
+        return chosenName(audioNames, audio, TRANSLATE_NOOP("CTitleCatalogue", "No Audio Track"));
     case kSubtitleColumn:
-        return chosenName(subtitleNames, subtitle, "No Subtitle");
+        return chosenName(subtitleNames, subtitle, TRANSLATE_NOOP("CTitleCatalogue", "No Subtitle"));
     }
     return {};
 }

@@ -1,5 +1,8 @@
 #include "runner/device_pipelines.h"
 
+#include "platform/format_text.h"
+#include "platform/translate.h"
+
 #include "profiles/command_template.h"
 #include "profiles/device_table.h"
 #include "profiles/profile_list.h"
@@ -48,7 +51,8 @@ bool DevicePipelines::OpenProfileFile(int fileIndex) {
     }
     std::vector<std::string> names;
     if (ini.GetSectionNames(names) == 0) {
-        Fail(std::string("no profiles in ") + ProfileFileName(fileIndex));
+        Fail(FormatText(Translate("DevicePipelines", "no profiles in %s").c_str(),
+                        ProfileFileName(fileIndex)));
         return false;
     }
     return true;
@@ -58,7 +62,7 @@ void DevicePipelines::RunCustomSettingsDevice(const ConversionChoices& choices) 
     if (!OpenProfileFile(kCustomSettingsFile))
         return;
     if (choices.custom.profile < 0) {
-        Fail("no profile is selected");
+        Fail(Translate("DevicePipelines", "no profile is selected"));
         return;
     }
     std::string section = "profile" + std::to_string(choices.custom.profile);
@@ -88,14 +92,15 @@ void DevicePipelines::RunListDevice(const ConversionChoices& choices) {
     if (!OpenProfileFile(ProfileFileIndex(choices.device, choices.type3gp)))
         return;
     if (choices.listPosition < 0) {
-        Fail("no profile is selected"); // the file's first section holds no commands
+        Fail(Translate("DevicePipelines",
+                       "no profile is selected")); // the file's first section holds no commands
         return;
     }
     std::vector<std::string> names;
     m_session.ini.GetSectionNames(names);
     int position = choices.listPosition + 1;
     if (position >= static_cast<int>(names.size())) {
-        Fail("the selected profile is no longer in the profile file");
+        Fail(Translate("DevicePipelines", "the selected profile is no longer in the profile file"));
         return;
     }
     if (std::string error = m_session.ini.SectionError(names[position]); !error.empty()) {
@@ -163,7 +168,8 @@ bool DevicePipelines::ChooseOutputNames(const ConversionChoices& choices,
             m_session.RedrawCurrent(); // the Output column shows the new name
         return true;
     }
-    Fail("no free name for the output in " + m_session.outputDir);
+    Fail(FormatText(Translate("DevicePipelines", "no free name for the output in %s").c_str(),
+                    m_session.outputDir.c_str()));
     return false;
 }
 
@@ -205,15 +211,18 @@ bool DevicePipelines::CheckOutputs(const std::vector<std::string>& outputs, int 
         std::error_code error;
         auto size = fs::file_size(path, error);
         if (error) {
-            Fail(m_runner.LastRun().program + " wrote no " + FileName(path));
+            Fail(FormatText(Translate("DevicePipelines", "%s wrote no %s").c_str(),
+                            m_runner.LastRun().program.c_str(), FileName(path).c_str()));
             return false;
         }
         if (size == 0) {
-            Fail(m_runner.LastRun().program + " wrote an empty " + FileName(path));
+            Fail(FormatText(Translate("DevicePipelines", "%s wrote an empty %s").c_str(),
+                            m_runner.LastRun().program.c_str(), FileName(path).c_str()));
             return false;
         }
         if (std::string broken = BrokenLimit(path, device); !broken.empty()) {
-            Fail(FileName(path) + " does not suit the device: " + broken);
+            Fail(FormatText(Translate("DevicePipelines", "%s does not suit the device: %s").c_str(),
+                            FileName(path).c_str(), broken.c_str()));
             return false;
         }
     }
@@ -234,7 +243,8 @@ bool DevicePipelines::CheckFinalOutput(const ConversionChoices& choices) {
     auto size = fs::file_size(path, error);
     if (!error && size > 0)
         return true;
-    Fail("the profile's commands made no " + FileName(path));
+    Fail(FormatText(Translate("DevicePipelines", "the profile's commands made no %s").c_str(),
+                    FileName(path).c_str()));
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "runner/process_runner.h"
 
 #include "platform/format_text.h"
+#include "platform/translate.h"
 #include "runner/api_log.h"
 
 #include <cerrno>
@@ -40,16 +41,20 @@ ssize_t ReadChunk(int fd, char* buffer) {
 } // namespace
 
 std::string RunResult::FailureReason() const {
-    std::string name = program.empty() ? std::string("the step") : program;
+    std::string name = program.empty() ? Translate("ProcessRunner", "the step") : program;
     if (program.empty() && startError == EINVAL)
-        return "the profile gives no command for a step";
+        return Translate("ProcessRunner", "the profile gives no command for a step");
     if (startError != 0)
-        return "cannot start " + name + ": " + std::strerror(startError);
+        return FormatText(Translate("ProcessRunner", "cannot start %s: %s").c_str(), name.c_str(),
+                          std::strerror(startError));
     if (!ended)
-        return name + " was stopped";
+        return FormatText(Translate("ProcessRunner", "%s was stopped").c_str(), name.c_str());
     std::string reason =
-        exitStatus > 128 ? FormatText("%s was ended by signal %d", name.c_str(), exitStatus - 128)
-                         : FormatText("%s failed (exit status %d)", name.c_str(), exitStatus);
+        exitStatus > 128
+            ? FormatText(Translate("ProcessRunner", "%s was ended by signal %d").c_str(),
+                         name.c_str(), exitStatus - 128)
+            : FormatText(Translate("ProcessRunner", "%s failed (exit status %d)").c_str(),
+                         name.c_str(), exitStatus);
     // The first error says what went wrong; what follows it is often only its consequence.
     const std::string& message = firstError.empty() ? lastMessage : firstError;
     return message.empty() ? reason : reason + ": " + message;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/desktop.h"
 #include "skin/link_static.h"
+#include <QCoreApplication>
 
 bool OpenHelpPage(QWidget* owner, const QString& page) {
     const int result = Desktop().OpenWithDefaultProgram(page);
@@ -9,7 +10,9 @@ bool OpenHelpPage(QWidget* owner, const QString& page) {
         return true;
     Desktop().Beep();
     Desktop().SystemMessageBox(
-        owner, QString(), "Unable to open the help page:\n\n" + CLinkStatic::ErrorReason(result),
+        owner, QString(),
+        QCoreApplication::translate("OpenHelpPage", "Unable to open the help page:") + "\n\n" +
+            CLinkStatic::ErrorReason(result),
         SystemMessageIcon::Warning);
     return false;
 }

@@ -3,11 +3,14 @@
 #include "platform/ui/wnd.h"
 
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 
 // A clickable link: opens its target with the desktop's default program, shows the link,
 // visited and hover colours and underlines as asked.
 class CLinkStatic : public CWnd {
+    Q_DECLARE_TR_FUNCTIONS(CLinkStatic)
+
 public:
     enum class Underline { Always, Never, OnHover };
     static constexpr UINT_PTR kHoverTimer = 100;

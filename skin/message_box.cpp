@@ -8,6 +8,7 @@
 #include "skin/skin_label.h"
 #include "skin/skinned_dialog_background.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QScreen>
@@ -20,16 +21,21 @@ struct Kind {
     int icon;
 };
 
+// Captions the programs give their boxes; translated with the kind words.
+[[maybe_unused]] constexpr const char* kCaptionWords[] = {
+    QT_TRANSLATE_NOOP("CMessageBoxDlg", "Query"),
+    QT_TRANSLATE_NOOP("CMessageBoxDlg", "Successful")};
+
 Kind KindOf(int kind) {
     switch (kind & 0xF0) {
     case MB_ICONERROR:
-        return {"Error", 131};
+        return {QT_TRANSLATE_NOOP("CMessageBoxDlg", "Error"), 131};
     case MB_ICONWARNING:
-        return {"Warning", 129};
+        return {QT_TRANSLATE_NOOP("CMessageBoxDlg", "Warning"), 129};
     case MB_ICONQUESTION:
-        return {"Question", 130};
+        return {QT_TRANSLATE_NOOP("CMessageBoxDlg", "Question"), 130};
     default:
-        return {"Information", 132};
+        return {QT_TRANSLATE_NOOP("CMessageBoxDlg", "Information"), 132};
     }
 }
 
@@ -106,14 +112,19 @@ void CMessageBoxDlg::Prepare() {
     const Kind kind = KindOf(m_kind);
     Item<CIconStatic>(m_layout.iconId)->SetIcon(KindIcon(kind.icon));
     auto* caption = Item<CSkinLabel>(m_layout.captionId);
-    caption->SetWindowText(kind.word);
+    // A caption that is one of the box's own words ("Warning", "Query") shows in the user's
+    // language; any other caption is shown as given.
+    caption->SetWindowText(QCoreApplication::translate("CMessageBoxDlg", kind.word));
     if (!m_caption.isEmpty())
-        caption->SetWindowText(m_caption);
+        caption->SetWindowText(
+            QCoreApplication::translate("CMessageBoxDlg", m_caption.toUtf8().constData()));
 
     auto* first = Item<CSkinButton>(kFirstButton);
     auto* second = Item<CSkinButton>(kSecondButton);
-    first->SetWindowText(IsYesNo() ? "Yes" : "OK");
-    second->SetWindowText(IsYesNo() ? "No" : "Cancel");
+    first->SetWindowText(IsYesNo() ? QCoreApplication::translate("CMessageBoxDlg", "Yes")
+                                   : QCoreApplication::translate("CMessageBoxDlg", "OK"));
+    second->SetWindowText(IsYesNo() ? QCoreApplication::translate("CMessageBoxDlg", "No")
+                                    : QCoreApplication::translate("CMessageBoxDlg", "Cancel"));
     second->setVisible(HasTwoButtons());
 
     auto* message = Item<CSkinLabel>(m_layout.messageId);

@@ -16,6 +16,7 @@
 #include "skin/skin_progress_bar.h"
 
 #include <QAccessibleWidget>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QVariant>
 #include <map>
@@ -136,7 +137,9 @@ ValueAccessible::Reading ReadRangeSlider(QWidget* widget) {
     double low = 0, high = 0;
     slider->GetSelection(low, high);
     return {low, slider->GetMin(), slider->GetMax(),
-            QString("%1 to %2").arg(low, 0, 'f', 1).arg(high, 0, 'f', 1)};
+            QCoreApplication::translate("SkinAccessibility", "%1 to %2")
+                .arg(low, 0, 'f', 1)
+                .arg(high, 0, 'f', 1)};
 }
 
 ValueAccessible::Reading ReadProgressBar(QWidget* widget) {
@@ -341,11 +344,14 @@ QAccessibleInterface* Describe(QWidget* widget) {
     if (auto* button = dynamic_cast<CSkinButton*>(widget))
         return new ButtonAccessible(button);
     if (dynamic_cast<CBitmapSlider*>(widget))
-        return new ValueAccessible(widget, QAccessible::Slider, ReadTrackBar, "Position");
+        return new ValueAccessible(widget, QAccessible::Slider, ReadTrackBar,
+                                   QCoreApplication::translate("SkinAccessibility", "Position"));
     if (dynamic_cast<CRangeSlider*>(widget))
-        return new ValueAccessible(widget, QAccessible::Slider, ReadRangeSlider, "Range");
+        return new ValueAccessible(widget, QAccessible::Slider, ReadRangeSlider,
+                                   QCoreApplication::translate("SkinAccessibility", "Range"));
     if (dynamic_cast<CSkinProgressBar*>(widget))
-        return new ValueAccessible(widget, QAccessible::ProgressBar, ReadProgressBar, "Progress");
+        return new ValueAccessible(widget, QAccessible::ProgressBar, ReadProgressBar,
+                                   QCoreApplication::translate("SkinAccessibility", "Progress"));
     if (dynamic_cast<CSkinComboBox*>(widget))
         return new TextValueAccessible(widget, QAccessible::ComboBox, ComboText);
     if (dynamic_cast<CSkinPathBox*>(widget))
@@ -357,11 +363,15 @@ QAccessibleInterface* Describe(QWidget* widget) {
     if (auto* list = dynamic_cast<CSkinListView*>(widget))
         return new ListAccessible(list);
     if (auto* bar = dynamic_cast<CListScrollBar*>(widget))
-        return new ControlAccessible(widget, QAccessible::ScrollBar, true,
-                                     bar->Axis() == ScrollAxis::Vertical ? "Vertical scroll bar"
-                                                                         : "Horizontal scroll bar");
+        return new ControlAccessible(
+            widget, QAccessible::ScrollBar, true,
+            bar->Axis() == ScrollAxis::Vertical
+                ? QCoreApplication::translate("SkinAccessibility", "Vertical scroll bar")
+                : QCoreApplication::translate("SkinAccessibility", "Horizontal scroll bar"));
     if (dynamic_cast<CSkinHeader*>(widget))
-        return new ControlAccessible(widget, QAccessible::ColumnHeader, true, "Column titles");
+        return new ControlAccessible(
+            widget, QAccessible::ColumnHeader, true,
+            QCoreApplication::translate("SkinAccessibility", "Column titles"));
     if (dynamic_cast<CColorEdit*>(widget))
         return new ControlAccessible(widget, QAccessible::Grouping, false);
     if (dynamic_cast<CWnd*>(widget))

@@ -3,6 +3,7 @@
 #include "platform/ui/resources.h"
 #include "skin/cell_info.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 
 CTitleCheckList::CTitleCheckList(QWidget* parent, int id) : CTreeGridCtrl(parent, id) {}
@@ -12,10 +13,10 @@ void CTitleCheckList::Init() {
     for (int id : {208, 209, 210})
         icons.Add(LoadIcon(id).toImage());
     SetImageList(icons);
-    InsertColumn(0, "Episode", DT_LEFT, 305);
-    InsertColumn(1, "Scene Spot", DT_CENTER, 160);
-    InsertColumn(2, "Audio Track", DT_CENTER, 160);
-    InsertColumn(3, "Subtitle", DT_LEFT, 160);
+    InsertColumn(0, QCoreApplication::translate("CTitleCheckList", "Episode"), DT_LEFT, 305);
+    InsertColumn(1, QCoreApplication::translate("CTitleCheckList", "Scene Spot"), DT_CENTER, 160);
+    InsertColumn(2, QCoreApplication::translate("CTitleCheckList", "Audio Track"), DT_CENTER, 160);
+    InsertColumn(3, QCoreApplication::translate("CTitleCheckList", "Subtitle"), DT_LEFT, 160);
     AttachScrollBars();
 }
 

@@ -55,7 +55,8 @@ void NotifyWhenInactive(QWidget* window, const QString& summary, const QString& 
     if (!desktopId.isEmpty())
         hints["desktop-entry"] = desktopId;
     call << QCoreApplication::applicationName() << uint(0) << desktopId << summary << body
-         << QStringList{"default", "Show"} << hints << int(-1);
+         << QStringList{"default", QCoreApplication::translate("NotifyWhenInactive", "Show")}
+         << hints << int(-1);
 
     auto* handler = new ClickHandler(window, window);
     bus.connect(kService, kPath, kInterface, "ActionInvoked", handler,

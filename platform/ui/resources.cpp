@@ -1,5 +1,7 @@
 #include "platform/ui/resources.h"
 
+#include "platform/ui/art_texts.h"
+
 #include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -22,7 +24,10 @@ QString SourcePath(const QString& kind, int id) {
 }
 
 QImage RenderSvg(const QString& path) {
-    QSvgRenderer renderer(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    QSvgRenderer renderer(TranslateArtTexts(file.readAll()));
     if (!renderer.isValid())
         return {};
     QImage image(renderer.defaultSize(), QImage::Format_ARGB32_Premultiplied);
