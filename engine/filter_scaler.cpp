@@ -3,9 +3,6 @@
 #include <string>
 
 extern "C" {
-#include <libavfilter/avfilter.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
 #include <libavutil/dict.h>
 #include <libavutil/frame.h>
 #include <libavutil/pixdesc.h>
@@ -26,13 +23,7 @@ bool fits_chroma(int size, int log2_subsampling) {
 } // namespace
 
 FilterScaler::~FilterScaler() {
-    release();
     av_frame_free(&result_);
-}
-
-void FilterScaler::release() {
-    avfilter_graph_free(&graph_);
-    source_ = sink_ = nullptr;
 }
 
 bool FilterScaler::Handles(const AVFrame& picture, int width, int height) {
@@ -53,32 +44,14 @@ bool FilterScaler::Handles(const AVFrame& picture, int width, int height) {
 }
 
 bool FilterScaler::configure(const AVFrame* picture, int width, int height) {
-    release();
     in_width_ = picture->width;
     in_height_ = picture->height;
     in_format_ = picture->format;
     width_ = width;
     height_ = height;
-    const char* format_name = av_get_pix_fmt_name(static_cast<AVPixelFormat>(picture->format));
-    const AVFilter* filter = avfilter_get_by_name("zscale");
-    graph_ = avfilter_graph_alloc();
-    if (!graph_ || !format_name || !filter)
-        return false;
-    graph_->nb_threads = 1; // the filter works on the calling thread
-    std::string source_args = "video_size=" + std::to_string(in_width_) + "x" +
-                              std::to_string(in_height_) + ":pix_fmt=" + format_name +
-                              ":time_base=1/25:pixel_aspect=1/1";
-    std::string resize_args =
+    std::string args =
         "w=" + std::to_string(width) + ":h=" + std::to_string(height) + ":" + kResize;
-    AVFilterContext* resize = nullptr;
-    return avfilter_graph_create_filter(&source_, avfilter_get_by_name("buffer"), "in",
-                                        source_args.c_str(), nullptr, graph_) >= 0 &&
-           avfilter_graph_create_filter(&resize, filter, "resize", resize_args.c_str(), nullptr,
-                                        graph_) >= 0 &&
-           avfilter_graph_create_filter(&sink_, avfilter_get_by_name("buffersink"), "out", nullptr,
-                                        nullptr, graph_) >= 0 &&
-           avfilter_link(source_, 0, resize, 0) >= 0 && avfilter_link(resize, 0, sink_, 0) >= 0 &&
-           avfilter_graph_config(graph_, nullptr) >= 0;
+    return graph_.Configure(*picture, "zscale", args);
 }
 
 AVFrame* FilterScaler::Scale(const AVFrame* picture, int width, int height) {
@@ -92,9 +65,7 @@ AVFrame* FilterScaler::Scale(const AVFrame* picture, int width, int height) {
         failed_ = !configure(picture, width, height);
     if (failed_)
         return nullptr;
-    if (av_buffersrc_add_frame_flags(source_, const_cast<AVFrame*>(picture),
-                                     AV_BUFFERSRC_FLAG_KEEP_REF) < 0 ||
-        av_buffersink_get_frame(sink_, result_) < 0 || result_->format != in_format_) {
+    if (!graph_.Process(picture, result_) || result_->format != in_format_) {
         failed_ = true;
         return nullptr;
     }

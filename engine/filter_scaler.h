@@ -3,8 +3,8 @@
 // missing or refuses a size, Scale returns null and the caller uses the software scaler.
 #pragma once
 
-struct AVFilterContext;
-struct AVFilterGraph;
+#include "engine/one_filter_graph.h"
+
 struct AVFrame;
 
 namespace engine {
@@ -26,11 +26,8 @@ public:
 
 private:
     bool configure(const AVFrame* picture, int width, int height);
-    void release();
 
-    AVFilterGraph* graph_ = nullptr;
-    AVFilterContext* source_ = nullptr;
-    AVFilterContext* sink_ = nullptr;
+    OneFilterGraph graph_;
     AVFrame* result_ = nullptr;
     int in_width_ = 0, in_height_ = 0, in_format_ = -1, width_ = 0, height_ = 0;
     bool failed_ = false;
