@@ -2,6 +2,7 @@
 
 #include "engine/amr_nb_output.h"
 #include "engine/encoder_thread.h"
+#include "engine/filter_scaler.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -27,6 +27,7 @@ namespace engine {
 
 struct AmrNbOutput;
 class EncoderThread;
+class FilterScaler;
 
 struct InputFile {
     int eof_reached = 0;
@@ -86,6 +87,7 @@ struct OutputStream {
     int top_band = 0, left_band = 0;
     int pad_top = 0, pad_bottom = 0, pad_left = 0, pad_right = 0;
     SwsContext* picture_resampler = nullptr;
+    std::unique_ptr<FilterScaler> filter_scaler; // used in place of the resampler where it can
     int resampler_width = 0, resampler_height = 0, resampler_format = -1;
     AVBufferPool* picture_pool = nullptr; // pictures of the output size, recycled
     AVFrame* work_picture = nullptr;      // the picture handed to the encoder

@@ -2,8 +2,8 @@
 // picture out. Where the library cannot deinterlace a picture, it is used unchanged.
 #pragma once
 
-struct AVFilterContext;
-struct AVFilterGraph;
+#include "engine/one_filter_graph.h"
+
 struct AVFrame;
 
 namespace engine {
@@ -20,11 +20,8 @@ public:
 
 private:
     bool configure(const AVFrame* picture);
-    void release();
 
-    AVFilterGraph* graph_ = nullptr;
-    AVFilterContext* source_ = nullptr;
-    AVFilterContext* sink_ = nullptr;
+    OneFilterGraph graph_;
     AVFrame* result_ = nullptr;
     int width_ = 0, height_ = 0, format_ = -1;
     bool failed_ = false;

@@ -1,8 +1,10 @@
 #include "engine/picture_work.h"
 
+#include "engine/filter_scaler.h"
 #include "engine/output_file.h"
 
 #include <cstring>
+#include <memory>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -84,6 +86,16 @@ AVFrame* with_bands_only(OutputStream& ost, AVFrame* decoded) {
     return picture;
 }
 
+// The whole decoded picture resized by the filter scaler when it keeps the format; null
+// where that does not apply or the filter fails.
+const AVFrame* filter_resized(OutputStream& ost, const AVFrame* decoded, int width, int height) {
+    if (decoded->format != ost.encoder->pix_fmt || !FilterScaler::Handles(*decoded, width, height))
+        return nullptr;
+    if (!ost.filter_scaler)
+        ost.filter_scaler = std::make_unique<FilterScaler>();
+    return ost.filter_scaler->Scale(decoded, width, height);
+}
+
 // Crop, resize and pixel format conversion in one pass into the picture between the bands.
 AVFrame* scaled(OutputStream& ost, AVFrame* decoded) {
     const PictureGeometry& g = ost.setup->geometry;
@@ -96,20 +108,36 @@ AVFrame* scaled(OutputStream& ost, AVFrame* decoded) {
     int dst_h = ost.encoder->height - (bands ? ost.pad_top + ost.pad_bottom : 0);
     if (src_w <= 0 || src_h <= 0 || dst_w <= 0 || dst_h <= 0)
         return nullptr;
-    ost.picture_resampler =
-        sws_getCachedContext(ost.picture_resampler, src_w, src_h, in_format, dst_w, dst_h,
-                             ost.encoder->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
-    if (!ost.picture_resampler || !take_pool_picture(ost))
+    bool whole = src_w == decoded->width && src_h == decoded->height;
+    const AVFrame* resized = whole ? filter_resized(ost, decoded, dst_w, dst_h) : nullptr;
+    bool any_band = bands && (ost.pad_top || ost.pad_bottom || ost.pad_left || ost.pad_right);
+    if (resized && !any_band) {
+        av_frame_unref(ost.work_picture);
+        return av_frame_ref(ost.work_picture, resized) < 0 ? nullptr : ost.work_picture;
+    }
+    if (!resized) {
+        ost.picture_resampler =
+            sws_getCachedContext(ost.picture_resampler, src_w, src_h, in_format, dst_w, dst_h,
+                                 ost.encoder->pix_fmt, SWS_BICUBIC, nullptr, nullptr, nullptr);
+        if (!ost.picture_resampler)
+            return nullptr;
+    }
+    if (!take_pool_picture(ost))
         return nullptr;
     AVFrame* picture = ost.work_picture;
-    uint8_t* src[4] = {decoded->data[0], decoded->data[1], decoded->data[2], decoded->data[3]};
-    if (crop)
-        offset_planes(src, decoded->linesize, in_format, g.crop_top, g.crop_left);
     uint8_t* dst[4] = {picture->data[0], picture->data[1], picture->data[2], picture->data[3]};
-    if (bands)
+    if (any_band)
         offset_planes(dst, picture->linesize, ost.encoder->pix_fmt, ost.pad_top, ost.pad_left);
-    sws_scale(ost.picture_resampler, src, decoded->linesize, 0, src_h, dst, picture->linesize);
-    if (bands)
+    if (resized) {
+        av_image_copy(dst, picture->linesize, const_cast<const uint8_t**>(resized->data),
+                      resized->linesize, in_format, dst_w, dst_h);
+    } else {
+        uint8_t* src[4] = {decoded->data[0], decoded->data[1], decoded->data[2], decoded->data[3]};
+        if (crop)
+            offset_planes(src, decoded->linesize, in_format, g.crop_top, g.crop_left);
+        sws_scale(ost.picture_resampler, src, decoded->linesize, 0, src_h, dst, picture->linesize);
+    }
+    if (any_band)
         paint_bands(picture, ost);
     return picture;
 }
