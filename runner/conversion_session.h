@@ -5,6 +5,7 @@
 #include "profiles/source_item.h"
 #include "runner/conversion_host.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -25,7 +26,7 @@ struct ConversionSession {
     std::vector<SourceItem> items;
     int currentItem = -1;
     bool converting = false;
-    bool cancelRequested = false;
+    std::atomic<bool> cancelRequested = false; // set by Stop, which may come from another thread
     int64_t itemStartTick = 0; // MonotonicMilliseconds() when the current item started
     CIniReader ini;
     // The files of the output folder that the current item's steps make (or were making when

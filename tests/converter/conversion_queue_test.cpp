@@ -99,6 +99,7 @@ TEST_F(ConversionQueueTest, StopWhileExportingDeletesExactlyWhatTheCleanUpTableN
     host.shutdownTicked = true;
     AddItem("second");
     session.currentItem = -1;
+    queue.SetParallelLimit(1); // the second item waits: a Stop keeps it from starting
     WriteProfile("3GP_AAC_Profile.ini",
                  {Step("convert", "--create \"$OUTPUT_DIR$OUTPUT_FILE_temp.3gp\""),
                   Step("export", "--create \"$OUTPUT_DIR$OUTPUT_FILE.3gp\" --sleep 20000"),
@@ -144,6 +145,7 @@ TEST_F(ConversionQueueTest, StoppedItemLeavesNoFileOfItsOwn) {
          {"second.mpg"}},
     };
     AddItem("second").fileNumber = 12346;
+    queue.SetParallelLimit(1); // the first item has finished when the second is stopped
     for (const Case& c : cases) {
         for (double stopAt : {1.0, 5.0, 9.0}) { // 10, 50 and 90 % of the 10 s range
             SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(stopAt));
@@ -229,7 +231,7 @@ TEST_F(ConversionQueueTest, FailedStepFailsTheItemAndTheQueueGoesOn) {
         for (const auto& entry : fs::directory_iterator(session.outputDir))
             left.push_back(entry.path().filename().string());
         EXPECT_EQ(left, Labels{"keep.THM"});
-        EXPECT_EQ(queue.FailedCount(), 1);
+        EXPECT_EQ(queue.LastOutcome().Count(ItemOutcome::Failed), 1);
         EXPECT_EQ(host.messages, Labels{std::string("Warning: ") + kSomeFailedMessage});
     }
     EXPECT_NE(ReadToolFile("log.txt").find("CreateProcess"), std::string::npos);
@@ -337,7 +339,9 @@ TEST_F(ConversionQueueTest, OnlyTickedItemsAreConverted) {
     AddItem("second").checked = false;
     AddItem("third");
     queue.ConvertQueue();
-    EXPECT_EQ(RunLabels(), (Labels{"clip", "third"}));
+    Labels labels = RunLabels();
+    std::sort(labels.begin(), labels.end()); // the two may run at once
+    EXPECT_EQ(labels, (Labels{"clip", "third"}));
     EXPECT_EQ(session.items[1].finished, 0);
 }
 
