@@ -253,14 +253,19 @@ void ConversionQueue::Finish() {
         s.host.ShowMessage(kFinishedMessage, "Information");
 }
 
+// No row keeps what the last run showed: an item a Stop keeps from starting shows nothing.
 void ConversionQueue::ResetItems() {
-    for (SourceItem& item : m_session.items) {
+    for (int i = 0; i < static_cast<int>(m_session.items.size()); ++i) {
+        SourceItem& item = m_session.items[i];
+        bool shown = item.finished != 0 || item.status != kStatusIdle || item.currentSeconds > 0;
         item.finished = 0;
         item.framesPerSecond = 0;
         item.currentSeconds = 0;
         item.sizeKB = 0;
         item.status = kStatusIdle;
         item.failureReason.clear();
+        if (shown)
+            m_session.host.RedrawItem(i);
     }
 }
 
