@@ -465,7 +465,7 @@ TEST_F(ConversionQueueTest, ItemsConvertSideBySideEachWithItsStepsInOrder) {
         WriteProfile(
             "PSP_Profile.ini",
             {Step("$TITLE-thumb", "--create \"$OUTPUT_DIR$OUTPUT_FILE.THM\""),
-             Step("$TITLE-movie", c.movieOptions + " --status 3 --interval 300 "
+             Step("$TITLE-movie", c.movieOptions + " --status 3 --interval 150 "
                                                    "--create \"$OUTPUT_DIR$OUTPUT_FILE.MP4\"")});
         int mostAtOnce = 0;
         host.onRedraw = [&](int) {
