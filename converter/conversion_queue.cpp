@@ -202,7 +202,7 @@ void ConversionQueue::HandleEvents() {
             break;
         case ItemWorker::Event::kNamed:
             m_namingIndex = -1;
-            if (event.asksForThreads)
+            if (event.runsAlone)
                 m_exclusiveIndex = event.index;
             break;
         case ItemWorker::Event::kEnded:

@@ -61,7 +61,7 @@ private:
     OutputClaims m_claims;
     QueueOutcome m_outcome;
     int m_namingIndex = -1;    // started, its output names not chosen yet
-    int m_exclusiveIndex = -1; // runs alone: its commands set their own thread counts
+    int m_exclusiveIndex = -1; // runs alone (RunsAlone)
 
     std::mutex m_mutex;
     std::condition_variable m_wake;

@@ -20,9 +20,12 @@ std::string FileName(const std::string& path) {
 
 } // namespace
 
-bool AsksForThreads(const std::vector<CommandArgs>& commands) {
+bool RunsAlone(const std::vector<CommandArgs>& commands) {
+    static const char* const kOptions[] = {"-threads", "-pass", "-vstats"};
     return std::any_of(commands.begin(), commands.end(), [](const CommandArgs& command) {
-        return std::find(command.begin(), command.end(), "-threads") != command.end();
+        return std::any_of(std::begin(kOptions), std::end(kOptions), [&](const char* option) {
+            return std::find(command.begin(), command.end(), option) != command.end();
+        });
     });
 }
 
@@ -43,7 +46,7 @@ ItemWorker::ItemWorker(const ConversionSession& shared, const Setup& setup, Outp
                                       Event named;
                                       named.kind = Event::kNamed;
                                       named.index = m_setup.index;
-                                      named.asksForThreads = AsksForThreads(commands);
+                                      named.runsAlone = RunsAlone(commands);
                                       m_listener(std::move(named));
                                   });
     m_thread = std::thread([this] { Run(); });

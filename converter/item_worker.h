@@ -21,9 +21,9 @@ public:
     struct Event {
         enum Kind { kChanged, kNamed, kEnded } kind = kChanged;
         int index = -1;
-        SourceItem item;             // kChanged and kEnded: the item as it is now
-        bool asksForThreads = false; // kNamed: a command sets its own thread count
-        ItemResult result;           // kEnded
+        SourceItem item;        // kChanged and kEnded: the item as it is now
+        bool runsAlone = false; // kNamed: see RunsAlone
+        ItemResult result;      // kEnded
     };
     using Listener = std::function<void(Event)>;
 
@@ -75,5 +75,7 @@ private:
 
 inline constexpr const char* kNoPictureReason = "has no picture: a movie needs one";
 
-// True when a command sets the converter's thread count itself.
-bool AsksForThreads(const std::vector<CommandArgs>& commands);
+// True when an item's commands must not run beside another item's: a command sets the
+// converter's thread count itself, or writes a file under a name of the converter's own in the
+// tool folder (a two-pass log, coding statistics), which another item would share.
+bool RunsAlone(const std::vector<CommandArgs>& commands);

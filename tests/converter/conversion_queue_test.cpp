@@ -443,8 +443,9 @@ TEST_F(ConversionQueueTest, CustomSettingsDeviceFillsTheSettingsAndStopsAtTheEnd
 } // namespace
 
 // Items convert side by side, up to the limit, unless their commands set the converter's
-// thread count themselves; each item's steps run in their order, and names that items running
-// at once would share move on as if they had run one after the other.
+// thread count themselves or write a file of a fixed name in the tool folder; each item's steps run
+// in their order, and names that items running at once would share move on as if they had run one
+// after the other.
 TEST_F(ConversionQueueTest, ItemsConvertSideBySideEachWithItsStepsInOrder) {
     struct Case {
         const char* name;
@@ -453,6 +454,7 @@ TEST_F(ConversionQueueTest, ItemsConvertSideBySideEachWithItsStepsInOrder) {
     } cases[] = {
         {"side by side", "", 2},
         {"a command sets its threads", "-threads 2", 1},
+        {"a two-pass log in the tool folder", "-pass 1", 1},
     };
     host.choices.device = kDevicePsp;
     AddItem("clip");
