@@ -76,6 +76,7 @@ QueueOutcome ConversionQueue::ConvertQueue() {
             ticked.push_back(i);
     m_outcome = QueueOutcome();
     m_outcome.ran = true;
+    m_reported.clear();
     for (int index : ticked)
         m_outcome.items.push_back({index, ItemOutcome::Stopped, {}});
 
@@ -167,6 +168,7 @@ void ConversionQueue::Record(const ItemResult& result) {
     for (ItemResult& entry : m_outcome.items)
         if (entry.index == result.index)
             entry = result;
+    m_reported.insert(result.index);
     m_session.host.ItemEnded(result);
 }
 
@@ -236,6 +238,9 @@ void ConversionQueue::Finish() {
     const int done = m_outcome.Count(ItemOutcome::Done);
     const int failed = m_outcome.Count(ItemOutcome::Failed);
     m_outcome.stopped = s.cancelRequested;
+    for (const ItemResult& result : m_outcome.items)
+        if (!m_reported.contains(result.index))
+            s.host.ItemEnded(result); // a Stop came before it started
     s.host.ShowQueuePosition(-1, 0, 0);
     s.host.SetConverting(false);
     s.converting = false;

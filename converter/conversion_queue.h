@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ private:
     int m_limit;
     OutputClaims m_claims;
     QueueOutcome m_outcome;
+    std::set<int> m_reported;  // items whose end the host has heard of
     int m_namingIndex = -1;    // started, its output names not chosen yet
     int m_exclusiveIndex = -1; // runs alone (RunsAlone)
 

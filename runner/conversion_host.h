@@ -36,7 +36,8 @@ public:
     // The item at `index` starts, the `number`-th of `count` ticked (items before it may
     // still be converting); index -1 when the queue has ended.
     virtual void ShowQueuePosition(int /*index*/, int /*number*/, int /*count*/) {}
-    // An item has ended (or failed before it could start). Called after its last redraw.
+    // A ticked item has ended, failed before it could start, or was kept from starting by a
+    // Stop. Called after its last redraw.
     virtual void ItemEnded(const ItemResult& /*result*/) {}
     // The queue has ended: how many items were converted and failed, and where the outputs
     // are. Called before the closing message.

@@ -543,6 +543,8 @@ TEST_F(ConversionQueueTest, StopMidBatchStopsEveryRunningItem) {
     EXPECT_EQ(session.items[0].status, kStatusCanceled);
     EXPECT_EQ(session.items[1].status, kStatusCanceled);
     EXPECT_EQ(session.items[2].status, kStatusIdle);
+    std::sort(host.ended.begin(), host.ended.end());
+    EXPECT_EQ(host.ended, (std::vector<int>{0, 1, 2})) << "each item is reported";
     EXPECT_TRUE(fs::is_empty(session.outputDir));
     int quits = 0; // noted by each stand-in as it reads it, so anywhere in the record
     for (const auto& run : RecordedRuns(Record()))

@@ -32,6 +32,7 @@ public:
     void SetConverting(bool converting) override { convertingChanges.push_back(converting); }
     bool ShutdownTicked() const override { return shutdownTicked; }
     void ShutdownComputer() override { ++shutdowns; }
+    void ItemEnded(const ItemResult& result) override { ended.push_back(result.index); }
 
     ConversionSession* session = nullptr;
     ConversionChoices choices;
@@ -44,6 +45,7 @@ public:
     std::vector<bool> convertingChanges;
     bool shutdownTicked = false;
     int shutdowns = 0;
+    std::vector<int> ended; // items, as their ends were heard of
 };
 
 // A tool folder and an output folder in the private test home, and a session over them. The
