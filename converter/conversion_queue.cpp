@@ -139,16 +139,17 @@ void ConversionQueue::Launch(int index) {
     }
     ItemWorker::Setup setup;
     setup.index = index;
+    s.itemStartTick = MonotonicMilliseconds();
     if (s.items[index].needsIntermediate == 1 && m_firstPass) {
         s.currentItem = index;
-        s.itemStartTick = MonotonicMilliseconds();
-        m_firstPass(index);
+        m_firstPass(index); // takes its own start tick, which the item's figures count from
         if (s.cancelRequested) {
             DeleteFile(s.items[index].intermediatePath);
             return;
         }
         setup.firstPassRan = true;
     }
+    setup.startTick = s.itemStartTick;
     setup.choices = s.host.Choices();
     setup.shutdownTicked = s.host.ShutdownTicked();
     m_namingIndex = index;

@@ -70,7 +70,7 @@ void ItemWorker::Stop(std::vector<std::string> stopFiles) {
 
 void ItemWorker::Run() {
     SourceItem& item = m_session.CurrentItem();
-    m_session.itemStartTick = MonotonicMilliseconds();
+    m_session.itemStartTick = m_setup.startTick;
     if (m_setup.firstPassRan && !NonEmptyFile(item.intermediatePath))
         m_pipelines.Fail("the first pass could not read the source");
     if (item.status != kStatusFailed && ReadSource(item))

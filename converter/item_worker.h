@@ -6,6 +6,7 @@
 #include "runner/output_claims.h"
 #include "runner/process_runner.h"
 
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -32,6 +33,7 @@ public:
         ConversionChoices choices;
         bool shutdownTicked = false;
         bool firstPassRan = false; // the item's intermediate file must be there
+        int64_t startTick = 0;     // when the item (or its first pass) started
     };
 
     // Starts converting item `setup.index` of `shared` (which gives the folders, the programs
