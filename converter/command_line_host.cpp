@@ -44,14 +44,36 @@ void CommandLineHost::RedrawItem(int index) {
     if (!m_session || index < 0 || index >= static_cast<int>(m_shown.size()))
         return;
     const SourceItem& item = m_session->items[index];
+    if (item.finished == 1 || item.status == kStatusFailed || item.status == kStatusCanceled)
+        return; // ItemEnded prints how it ended
+    Print(index, Trimmed(ProgressText(item).text));
+}
+
+// Items converting at the same time end in any order: each one's result is printed as it ends.
+void CommandLineHost::ItemEnded(const ItemResult& result) {
+    if (!m_session || result.index < 0 || result.index >= static_cast<int>(m_shown.size()))
+        return;
+    const SourceItem& item = m_session->items[result.index];
     std::string text = Trimmed(ProgressText(item).text);
-    if (item.status == kStatusFailed && item.finished != 1)
-        text += ": " + item.failureReason;
+    if (result.outcome == ItemOutcome::Failed)
+        text += ": " + result.reason;
+    else if (result.outcome == ItemOutcome::Stopped && item.status != kStatusCanceled) {
+        SourceItem canceled;
+        canceled.status = kStatusCanceled;
+        text = Trimmed(ProgressText(canceled).text);
+    }
+    Print(result.index, text);
+}
+
+void CommandLineHost::Print(int index, const std::string& text) {
     if (text.empty() || text == m_shown[index])
         return;
     m_shown[index] = text;
-    m_out << OutputText(item, m_choices.device, m_choices.type3gp, m_choices.listPosition) << ": "
-          << text << std::endl;
+    m_out << OutputName(m_session->items[index]) << ": " << text << std::endl;
+}
+
+std::string CommandLineHost::OutputName(const SourceItem& item) const {
+    return OutputText(item, m_choices.device, m_choices.type3gp, m_choices.listPosition);
 }
 
 void CommandLineHost::ShowMessage(const std::string& text, const std::string&) {

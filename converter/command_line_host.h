@@ -9,8 +9,8 @@
 #include <vector>
 
 // The conversion's window when pellox runs from a terminal: each item's progress text is
-// printed when it changes, messages are printed, and Ctrl-C (SIGINT, SIGTERM) acts as the Stop
-// button.
+// printed when it changes, and its result when it ends; messages are printed, and Ctrl-C (SIGINT,
+// SIGTERM) acts as the Stop button.
 class CommandLineHost : public ConversionHost {
 public:
     CommandLineHost(std::ostream& out, ConversionChoices choices);
@@ -24,10 +24,13 @@ public:
     void SetConverting(bool) override {}
     bool ShutdownTicked() const override { return false; }
     void ShutdownComputer() override {}
+    void ItemEnded(const ItemResult& result) override;
 
     bool Interrupted() const;
 
 private:
+    void Print(int index, const std::string& text);
+    std::string OutputName(const SourceItem& item) const;
     std::ostream& m_out;
     ConversionChoices m_choices;
     ConversionSession* m_session = nullptr;

@@ -196,8 +196,8 @@ int RunConvertCommand(const std::vector<std::string>& args, const std::string& t
     RealMediaFirstPass firstPass(session);
     queue.SetFirstPass([&firstPass](int index) { firstPass.Run(index); });
     host.Attach(session, [&queue] { queue.StopConversion(); });
-    queue.ConvertQueue();
-    if (host.Interrupted())
-        return kInterruptedStatus;
-    return queue.FailedCount() > 0 ? kFailedStatus : 0;
+    QueueOutcome outcome = queue.ConvertQueue();
+    if (outcome.AllDone())
+        return 0;
+    return host.Interrupted() ? kInterruptedStatus : kFailedStatus;
 }

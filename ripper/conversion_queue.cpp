@@ -302,7 +302,8 @@ void CConversionQueue::ConvertRow(JobOutcome& outcome) {
     m_rowFrames = static_cast<int64_t>((job.end - job.start) * m_settings.frameRate);
     m_rowStartMs = clockMilliseconds();
     m_observer.RowStarted(
-        job, FormatText(Translate("CConversionQueue", "Converting %s ...").c_str(), job.label.c_str()));
+        job,
+        FormatText(Translate("CConversionQueue", "Converting %s ...").c_str(), job.label.c_str()));
 
     CMovieDraft draft;
     std::string reason;

@@ -22,7 +22,8 @@ std::string TitleRow::CellText(RowColumn column) const {
     case kAudioColumn:
         return chosenName(audioNames, audio, TRANSLATE_NOOP("CTitleCatalogue", "No Audio Track"));
     case kSubtitleColumn:
-        return chosenName(subtitleNames, subtitle, TRANSLATE_NOOP("CTitleCatalogue", "No Subtitle"));
+        return chosenName(subtitleNames, subtitle,
+                          TRANSLATE_NOOP("CTitleCatalogue", "No Subtitle"));
     }
     return {};
 }

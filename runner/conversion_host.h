@@ -1,6 +1,7 @@
 #pragma once
 
 #include "profiles/custom_settings.h"
+#include "runner/item_outcome.h"
 
 #include <string>
 
@@ -32,9 +33,12 @@ public:
     virtual void ShutdownComputer() = 0;
     // Stops a preview playing in the video control before a conversion starts.
     virtual void StopPreview() {}
-    // The item at `index` starts, the `number`-th of `count` ticked; index -1 when the queue
-    // has ended.
+    // The item at `index` starts, the `number`-th of `count` ticked (items before it may
+    // still be converting); index -1 when the queue has ended.
     virtual void ShowQueuePosition(int /*index*/, int /*number*/, int /*count*/) {}
+    // A ticked item has ended, failed before it could start, or was kept from starting by a
+    // Stop. Called after its last redraw.
+    virtual void ItemEnded(const ItemResult& /*result*/) {}
     // The queue has ended: how many items were converted and failed, and where the outputs
     // are. Called before the closing message.
     virtual void QueueEnded(int /*converted*/, int /*failed*/, bool /*cancelled*/,

@@ -5,6 +5,7 @@
 #include "profiles/source_item.h"
 #include "runner/conversion_host.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -12,7 +13,9 @@
 #include <vector>
 
 // The converter's state during the program's life: the queue's items and the values the
-// queue, the pipelines and the runner share. The window (or the command line) owns it.
+// queue, the pipelines and the runner share. The window (or the command line) owns it. Each
+// item converting has a session of its own besides (its worker's), holding a copy of the item
+// as its one item and the per-item values below; the queue copies its changes back.
 struct ConversionSession {
     ConversionSession(ConversionHost& host, std::string toolDir)
         : host(host), toolDir(std::move(toolDir)) {}
@@ -25,7 +28,7 @@ struct ConversionSession {
     std::vector<SourceItem> items;
     int currentItem = -1;
     bool converting = false;
-    bool cancelRequested = false;
+    std::atomic<bool> cancelRequested = false; // read by an item's worker thread
     int64_t itemStartTick = 0; // MonotonicMilliseconds() when the current item started
     CIniReader ini;
     // The files of the output folder that the current item's steps make (or were making when

@@ -33,6 +33,11 @@ void DevicePipelines::Run(const ConversionChoices& choices) {
         RunListDevice(choices);
 }
 
+void DevicePipelines::ShareOutputFolder(TakenName taken, NamesChosen chosen) {
+    m_taken = std::move(taken);
+    m_chosen = std::move(chosen);
+}
+
 void DevicePipelines::Fail(const std::string& reason) {
     SourceItem& item = m_session.CurrentItem();
     for (const std::string& path : m_session.createdFiles)
@@ -163,9 +168,11 @@ bool DevicePipelines::ChooseOutputNames(const ConversionChoices& choices,
     bool numbered = choices.device == kDevicePsp;
     const std::string name = item.outputName;
     const int number = item.fileNumber;
-    if (ChooseFreeOutputName(item, numbered, m_session.outputDir, named)) {
+    if (ChooseFreeOutputName(item, numbered, m_session.outputDir, named, m_taken)) {
         if (item.outputName != name || item.fileNumber != number)
             m_session.RedrawCurrent(); // the Output column shows the new name
+        if (m_chosen)
+            m_chosen(named(item), commands());
         return true;
     }
     Fail(FormatText(Translate("DevicePipelines", "no free name for the output in %s").c_str(),

@@ -3,6 +3,7 @@
 #include "profiles/command_line.h"
 #include "profiles/command_template.h"
 #include "runner/conversion_session.h"
+#include "runner/output_names.h"
 #include "runner/pipeline_steps.h"
 #include "runner/process_runner.h"
 
@@ -27,6 +28,13 @@ public:
     // Marks the current item failed and deletes the files its steps made.
     void Fail(const std::string& reason);
 
+    // For items converting at the same time: names `taken` says yes to count as existing
+    // files, and `chosen` hears the files of the output folder the item's commands name, and
+    // the commands, once its names are chosen (before its first step).
+    using NamesChosen = std::function<void(const std::vector<std::string>& files,
+                                           const std::vector<CommandArgs>& commands)>;
+    void ShareOutputFolder(TakenName taken, NamesChosen chosen);
+
 private:
     void RunCustomSettingsDevice(const ConversionChoices& choices);
     void RunListDevice(const ConversionChoices& choices);
@@ -50,6 +58,8 @@ private:
     ConversionSession& m_session;
     ProcessRunner& m_runner;
     std::string m_customTemplate;
+    TakenName m_taken;
+    NamesChosen m_chosen;
 };
 
 // The program that adds a finished file to the music player's library, when there is one.

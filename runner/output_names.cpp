@@ -23,10 +23,11 @@ std::string CutUtf8(const std::string& text, std::size_t bytes) {
     return text.substr(0, end);
 }
 
-bool AnyExists(const std::vector<std::string>& paths) {
+bool AnyExists(const std::vector<std::string>& paths, const TakenName& taken) {
     std::error_code error;
     for (const std::string& path : paths)
-        if (fs::symlink_status(path, error).type() != fs::file_type::not_found)
+        if (fs::symlink_status(path, error).type() != fs::file_type::not_found ||
+            (taken && taken(path)))
             return true;
     return false;
 }
@@ -42,10 +43,10 @@ std::size_t Excess(const std::vector<std::string>& paths, std::size_t limit) {
     return excess;
 }
 
-bool ChooseFreeNumber(SourceItem& item, const NamedFiles& named) {
+bool ChooseFreeNumber(SourceItem& item, const NamedFiles& named, const TakenName& taken) {
     for (int attempt = 0; attempt < kMaxAttempts && item.fileNumber <= kLastMovieNumber;
          ++attempt, ++item.fileNumber)
-        if (!AnyExists(named(item)))
+        if (!AnyExists(named(item), taken))
             return true;
     return false;
 }
@@ -70,9 +71,9 @@ std::size_t MaxFileNameLength(const std::string& folder) {
 }
 
 bool ChooseFreeOutputName(SourceItem& item, bool numbered, const std::string& outputDir,
-                          const NamedFiles& named) {
+                          const NamedFiles& named, const TakenName& taken) {
     if (numbered)
-        return ChooseFreeNumber(item, named);
+        return ChooseFreeNumber(item, named, taken);
     const std::string base = item.title.empty() ? item.outputName : item.title;
     const std::size_t limit = MaxFileNameLength(outputDir);
     std::size_t baseLength = base.size();
@@ -87,7 +88,7 @@ bool ChooseFreeOutputName(SourceItem& item, bool numbered, const std::string& ou
             baseLength = CutUtf8(base, baseLength > excess ? baseLength - excess : 0).size();
             continue;
         }
-        if (!AnyExists(files))
+        if (!AnyExists(files, taken))
             return true;
         ++attempt;
     }

@@ -21,9 +21,11 @@ using NamedFiles = std::function<std::vector<std::string>(const SourceItem&)>;
 // Gives the item names under which none of the files its commands name exists yet and every
 // name fits the folder's name limit: the output name moves to "TITLE_2", "TITLE_3", ... (the
 // title cut shorter where a name would be too long), or, when `numbered` (PSP movies), the
-// movie number moves on. False when no such name was found.
+// movie number moves on. A name `taken` says yes to counts as an existing file. False when no
+// such name was found.
+using TakenName = std::function<bool(const std::string&)>;
 bool ChooseFreeOutputName(SourceItem& item, bool numbered, const std::string& outputDir,
-                          const NamedFiles& named);
+                          const NamedFiles& named, const TakenName& taken = {});
 
 // The longest file name the folder takes, in bytes.
 std::size_t MaxFileNameLength(const std::string& folder);

@@ -99,6 +99,7 @@ TEST_F(ConversionQueueTest, StopWhileExportingDeletesExactlyWhatTheCleanUpTableN
     host.shutdownTicked = true;
     AddItem("second");
     session.currentItem = -1;
+    queue.SetParallelLimit(1); // the second item waits: a Stop keeps it from starting
     WriteProfile("3GP_AAC_Profile.ini",
                  {Step("convert", "--create \"$OUTPUT_DIR$OUTPUT_FILE_temp.3gp\""),
                   Step("export", "--create \"$OUTPUT_DIR$OUTPUT_FILE.3gp\" --sleep 20000"),
@@ -144,6 +145,7 @@ TEST_F(ConversionQueueTest, StoppedItemLeavesNoFileOfItsOwn) {
          {"second.mpg"}},
     };
     AddItem("second").fileNumber = 12346;
+    queue.SetParallelLimit(1); // the first item has finished when the second is stopped
     for (const Case& c : cases) {
         for (double stopAt : {1.0, 5.0, 9.0}) { // 10, 50 and 90 % of the 10 s range
             SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(stopAt));
@@ -229,7 +231,7 @@ TEST_F(ConversionQueueTest, FailedStepFailsTheItemAndTheQueueGoesOn) {
         for (const auto& entry : fs::directory_iterator(session.outputDir))
             left.push_back(entry.path().filename().string());
         EXPECT_EQ(left, Labels{"keep.THM"});
-        EXPECT_EQ(queue.FailedCount(), 1);
+        EXPECT_EQ(queue.LastOutcome().Count(ItemOutcome::Failed), 1);
         EXPECT_EQ(host.messages, Labels{std::string("Warning: ") + kSomeFailedMessage});
     }
     EXPECT_NE(ReadToolFile("log.txt").find("CreateProcess"), std::string::npos);
@@ -337,7 +339,9 @@ TEST_F(ConversionQueueTest, OnlyTickedItemsAreConverted) {
     AddItem("second").checked = false;
     AddItem("third");
     queue.ConvertQueue();
-    EXPECT_EQ(RunLabels(), (Labels{"clip", "third"}));
+    Labels labels = RunLabels();
+    std::sort(labels.begin(), labels.end()); // the two may run at once
+    EXPECT_EQ(labels, (Labels{"clip", "third"}));
     EXPECT_EQ(session.items[1].finished, 0);
 }
 
@@ -371,7 +375,9 @@ TEST_F(ConversionQueueTest, StartRefusesAnEmptyRange) {
 
     session.items[1].beginSeconds = session.items[1].endSeconds = 0;
     queue.ConvertQueue();
-    EXPECT_EQ(RunLabels(), (Labels{"clip", "empty"}));
+    Labels labels = RunLabels();
+    std::sort(labels.begin(), labels.end()); // the two may run at once
+    EXPECT_EQ(labels, (Labels{"clip", "empty"}));
 }
 
 TEST_F(ConversionQueueTest, StartNeedsATickedItemAndAnOutputFolder) {
@@ -435,3 +441,114 @@ TEST_F(ConversionQueueTest, CustomSettingsDeviceFillsTheSettingsAndStopsAtTheEnd
 }
 
 } // namespace
+
+// Items convert side by side, up to the limit, unless their commands set the converter's
+// thread count themselves or write a file of a fixed name in the tool folder; each item's steps run
+// in their order, and names that items running at once would share move on as if they had run one
+// after the other.
+TEST_F(ConversionQueueTest, ItemsConvertSideBySideEachWithItsStepsInOrder) {
+    struct Case {
+        const char* name;
+        std::string movieOptions;
+        int mostAtOnce;
+    } cases[] = {
+        {"side by side", "", 2},
+        {"a command sets its threads", "-threads 2", 1},
+        {"a two-pass log in the tool folder", "-pass 1", 1},
+    };
+    host.choices.device = kDevicePsp;
+    AddItem("clip");
+    AddItem("third");
+    queue.SetParallelLimit(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(session.outputDir);
+        fs::remove(Record());
+        WriteProfile(
+            "PSP_Profile.ini",
+            {Step("$TITLE-thumb", "--create \"$OUTPUT_DIR$OUTPUT_FILE.THM\""),
+             Step("$TITLE-movie", c.movieOptions + " --status 3 --interval 150 "
+                                                   "--create \"$OUTPUT_DIR$OUTPUT_FILE.MP4\"")});
+        int mostAtOnce = 0;
+        host.onRedraw = [&](int) {
+            int running = static_cast<int>(
+                std::count_if(session.items.begin(), session.items.end(), [](const SourceItem& i) {
+                    return i.currentSeconds > 0 && i.finished == 0;
+                }));
+            mostAtOnce = std::max(mostAtOnce, running);
+        };
+        QueueOutcome outcome = queue.ConvertQueue();
+
+        EXPECT_EQ(mostAtOnce, c.mostAtOnce);
+        EXPECT_TRUE(outcome.AllDone());
+        EXPECT_EQ(outcome.Count(ItemOutcome::Done), 3);
+        Labels labels = RunLabels();
+        for (const char* title : {"clip", "third"}) {
+            auto thumb = std::find(labels.begin(), labels.end(), std::string(title) + "-thumb");
+            auto movie = std::find(labels.begin(), labels.end(), std::string(title) + "-movie");
+            EXPECT_LT(thumb, movie) << title;
+        }
+        EXPECT_EQ(labels.size(), 6u);
+        // The first item gets the number the items share, as in a run of one at a time.
+        for (int number : {12345, 12346, 12347})
+            for (const char* extension : {".THM", ".MP4"}) {
+                std::string name = "M4V" + std::to_string(number) + extension;
+                EXPECT_TRUE(fs::exists(Out(name))) << name;
+            }
+        EXPECT_EQ(session.items[0].fileNumber, 12345);
+        EXPECT_EQ(host.messages.back(), "Information:   Converting Finished  ");
+    }
+}
+
+// A failed item fails alone: the item beside it finishes, the outcome says which failed and
+// why, and a ticked shutdown does not happen.
+TEST_F(ConversionQueueTest, AFailingItemBesideAnotherFailsAlone) {
+    host.choices.device = kDeviceXbox;
+    host.shutdownTicked = true;
+    session.items[0].title = session.items[0].outputName = "3"; // the stand-in exits with 3
+    AddItem("0");
+    WriteProfile("Xbox_Profile.ini", {Step("$TITLE", "--status 2 --interval 100 --exit $TITLE "
+                                                     "--create \"$OUTPUT_DIR$OUTPUT_FILE.mpg\"")});
+    QueueOutcome outcome = queue.ConvertQueue();
+    ASSERT_EQ(outcome.items.size(), 2u);
+    EXPECT_EQ(outcome.items[0].outcome, ItemOutcome::Failed);
+    EXPECT_NE(outcome.items[0].reason.find("exit status 3"), std::string::npos)
+        << outcome.items[0].reason;
+    EXPECT_EQ(outcome.items[1].outcome, ItemOutcome::Done);
+    EXPECT_FALSE(fs::exists(Out("3.mpg")));
+    EXPECT_TRUE(fs::exists(Out("0.mpg")));
+    EXPECT_EQ(host.shutdowns, 0);
+    EXPECT_EQ(host.messages, Labels{std::string("Warning: ") + kSomeFailedNoShutdownMessage});
+}
+
+// Stop while two items convert: both converters are told to stop, neither leaves a file, the
+// item still waiting never starts, and every item is counted.
+TEST_F(ConversionQueueTest, StopMidBatchStopsEveryRunningItem) {
+    host.choices.device = kDevicePsp;
+    AddItem("second");
+    AddItem("third");
+    queue.SetParallelLimit(2);
+    WriteProfile("PSP_Profile.ini",
+                 {Step("thumb", "--create \"$OUTPUT_DIR$OUTPUT_FILE.THM\""),
+                  Step("movie", "--status 2 --wait-q --create \"$OUTPUT_DIR$OUTPUT_FILE.MP4\"")});
+    host.onRedraw = [&](int) {
+        if (session.items[0].currentSeconds >= 1 && session.items[1].currentSeconds >= 1 &&
+            !session.cancelRequested)
+            queue.StopConversion();
+    };
+    QueueOutcome outcome = queue.ConvertQueue();
+
+    EXPECT_TRUE(outcome.stopped);
+    EXPECT_EQ(outcome.Count(ItemOutcome::Stopped), 3);
+    EXPECT_EQ(session.items[0].status, kStatusCanceled);
+    EXPECT_EQ(session.items[1].status, kStatusCanceled);
+    EXPECT_EQ(session.items[2].status, kStatusIdle);
+    std::sort(host.ended.begin(), host.ended.end());
+    EXPECT_EQ(host.ended, (std::vector<int>{0, 1, 2})) << "each item is reported";
+    EXPECT_TRUE(fs::is_empty(session.outputDir));
+    int quits = 0; // noted by each stand-in as it reads it, so anywhere in the record
+    for (const auto& run : RecordedRuns(Record()))
+        quits += static_cast<int>(std::count(run.begin(), run.end(), "q"));
+    EXPECT_EQ(quits, 2);
+    EXPECT_EQ(host.messages, Labels{"Information:   Converting stopped: 0 of 3 files finished  "});
+}

@@ -1,4 +1,5 @@
 #include "converter/convert_command.h"
+#include "tests/runner/stand_in.h"
 #include "tests/support/test_environment.h"
 
 #include <gtest/gtest.h>
@@ -41,6 +42,29 @@ TEST(ConvertCommand, ASourceThatIsNotAFileFailsItsItemAtOnce) {
     // The item fails with its reason (the queue words it).
     EXPECT_NE(out.str().find("Failed: "), std::string::npos) << out.str();
     EXPECT_TRUE(std::filesystem::is_empty(outDir));
+}
+
+// Items converting at once end in any order: each one's result is printed as it ends, and the
+// exit status counts every item.
+TEST(ConvertCommand, PrintsEachItemsResultAsItEnds) {
+    const std::string toolDir = testsupport::homeFile("batch-tools/");
+    const std::string outDir = testsupport::homeFile("batch-out/");
+    std::filesystem::create_directories(toolDir);
+    std::filesystem::create_directories(outDir);
+    std::ofstream(toolDir + "Xbox_Profile.ini")
+        << "[Info]\nDescription=test\nDefaultProfile=1\n[P1]\nTitle=T\nC1=\"" << StandIn()
+        << "\" --status 2 --interval 100 --exit $TITLE --create \"$OUTPUT_DIR$OUTPUT_FILE.mpg\"\n";
+    std::vector<std::string> args = {"--convert"};
+    for (const char* name : {"3", "0"}) { // the stand-in exits with its title
+        args.push_back(testsupport::homeFile(std::string(name) + ".avi"));
+        std::ofstream(args.back()) << "source";
+    }
+    args.insert(args.end(), {"--device", "xbox", "--out", outDir});
+    std::ostringstream out, err;
+    EXPECT_EQ(RunConvertCommand(args, toolDir, {}, out, err), 1);
+    EXPECT_NE(out.str().find("0.mpg: Finished\n"), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("3.mpg: Failed: "), std::string::npos) << out.str();
+    EXPECT_NE(out.str().find("(exit status 3)"), std::string::npos) << out.str();
 }
 
 } // namespace

@@ -241,6 +241,7 @@ TEST(DeviceFilesStop, StoppedMovieLeavesNoFileAndTheMessageSaysStopped) {
     item.fileNumber = 23456;
     session.items = {item, item};
     ConversionQueue queue(session);
+    queue.SetParallelLimit(1); // the second item waits: the Stop keeps it from starting
     host.onRedraw = [&](int) {
         if (session.items[0].currentSeconds >= 5 && !session.cancelRequested)
             queue.StopConversion();

@@ -32,6 +32,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -104,6 +106,13 @@ protected:
             << "C2=" << record << options << " --create \"$OUTPUT_DIR$OUTPUT_FILE.MP4\"\n";
     }
     std::string Record() const { return toolDir + "runs.txt"; }
+    // The "q"s the stand-in converters read (runs at the same time note them in any order).
+    int QuitsSent() const {
+        int count = 0;
+        for (const auto& run : RecordedRuns(Record()))
+            count += static_cast<int>(std::count(run.begin(), run.end(), "q"));
+        return count;
+    }
 
     std::unique_ptr<CConverterDlg> Open() {
         auto dialog = std::make_unique<CConverterDlg>(nullptr, registry, chooser, outDir, "1.2.3");
@@ -398,16 +407,14 @@ TEST_F(SourcePanelTest, WhileConvertingEveryInputIsIgnoredButTheCellsUpdate) {
     });
     Click(*dialog, D::IDC_START);
     EXPECT_TRUE(checked);
-    EXPECT_EQ(caption, "Ostrova - converting 1 of 2");
+    EXPECT_EQ(caption, "Ostrova - converting 2 of 2"); // both convert at once
     EXPECT_EQ(dialog->windowTitle(), "Ostrova");
     EXPECT_TRUE(progress.starts_with("00:00:03")) << progress;
     EXPECT_EQ(Cell(*dialog, 0, kProgressColumn), "Canceled");
+    EXPECT_EQ(Cell(*dialog, 1, kProgressColumn), "Canceled");
     EXPECT_FALSE(dialog->Sources().Converting());
     EXPECT_FALSE(dialog->GetDlgItem(D::IDC_START)->isHidden());
-    // The first item's thumbnail and movie, then the "q" that stopped it; nothing more.
-    const auto runs = RecordedRuns(Record());
-    ASSERT_EQ(runs.size(), 3u) << "the second item never started";
-    EXPECT_EQ(runs[2], std::vector<std::string>{"q"});
+    EXPECT_EQ(QuitsSent(), 2) << "each item's converter was told to stop";
 }
 
 TEST_F(SourcePanelTest, ShutdownAfterTheQueueOrTheRefusalMessage) {
@@ -461,10 +468,7 @@ TEST_F(SourcePanelTest, ClosingWhileConvertingAsksThenStopsAndClosesOnceTheQueue
         EXPECT_TRUE(stillOpen) << "open until the queue has unwound";
         EXPECT_FALSE(dialog->Sources().Converting());
         EXPECT_FALSE(dialog->isVisible());
-        const auto runs = RecordedRuns(Record());
-        // The first item's thumbnail and movie, then the "q" that stopped it.
-        ASSERT_EQ(runs.size(), 3u) << byWindowManager;
-        EXPECT_EQ(runs[2], std::vector<std::string>{"q"}) << "the converter was told to stop";
+        EXPECT_EQ(QuitsSent(), 2) << "each item's converter was told to stop";
         EXPECT_TRUE(messages.empty()) << messages.front();
     }
 }

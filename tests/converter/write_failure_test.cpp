@@ -52,7 +52,7 @@ TEST_F(WriteFailureTest, OutputFolderThatCannotBeWrittenFailsTheItem) {
     EXPECT_EQ(session.items[0].status, kStatusFailed);
     EXPECT_NE(session.items[0].failureReason.find("dravik-engine failed"), std::string::npos)
         << session.items[0].failureReason;
-    EXPECT_EQ(queue.FailedCount(), 1);
+    EXPECT_EQ(queue.LastOutcome().Count(ItemOutcome::Failed), 1);
 }
 
 // The converter reports a movie without pictures as a failure (exit status 1), and the item

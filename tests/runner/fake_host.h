@@ -32,6 +32,7 @@ public:
     void SetConverting(bool converting) override { convertingChanges.push_back(converting); }
     bool ShutdownTicked() const override { return shutdownTicked; }
     void ShutdownComputer() override { ++shutdowns; }
+    void ItemEnded(const ItemResult& result) override { ended.push_back(result.index); }
 
     ConversionSession* session = nullptr;
     ConversionChoices choices;
@@ -44,16 +45,24 @@ public:
     std::vector<bool> convertingChanges;
     bool shutdownTicked = false;
     int shutdowns = 0;
+    std::vector<int> ended; // items, as their ends were heard of
 };
 
-// A tool folder and an output folder in the private test home, and a session over them.
+// A tool folder and an output folder in the private test home, and a session over them. The
+// home lives as long as the test process, which may run many tests: each starts with these
+// folders empty, so no file of an earlier test takes a name or is counted as an output.
 struct SessionFixture {
-    SessionFixture() : session(host, Folder("app")) {
-        session.outputDir = Folder("out");
+    SessionFixture() : session(host, FreshFolder("app")) {
+        FreshFolder("videos");
+        session.outputDir = FreshFolder("out");
         session.programFolders = {session.toolDir};
         host.session = &session;
     }
 
+    static std::string FreshFolder(const std::string& name) {
+        std::filesystem::remove_all(std::filesystem::path(std::getenv("HOME")) / name);
+        return Folder(name);
+    }
     static std::string Folder(const std::string& name) {
         std::filesystem::path path = std::filesystem::path(std::getenv("HOME")) / name;
         std::filesystem::create_directories(path);

@@ -20,9 +20,10 @@ namespace {
 
 std::string g_record;
 
-void Note(const std::string& line) {
+// Each note is one append, so that runs at the same time do not mix their lines.
+void Note(const std::string& lines) {
     if (!g_record.empty())
-        std::ofstream(g_record, std::ios::app) << line << "\n";
+        std::ofstream(g_record, std::ios::app) << lines << "\n";
 }
 
 enum Input { kNothing, kQuit, kClosed };
@@ -74,9 +75,10 @@ int main(int argc, char** argv) {
         else if (args[i] == "--exit")
             exitCode = std::atoi(next().c_str());
     }
+    std::string run;
     for (const std::string& arg : args)
-        Note(arg);
-    Note("--end");
+        run += arg + "\n";
+    Note(run + "--end");
     for (const std::string& path : creates)
         std::ofstream(path) << "x";
 
