@@ -31,6 +31,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -255,6 +256,58 @@ TEST_F(ConverterWindowTest, WhileConvertingTheDeviceSideChangesNothing) {
     dialog->DevicePanel().SetConverting(false);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->TabRect(kDeviceXbox).center());
     EXPECT_EQ(dialog->Choices().Current().device, kDeviceXbox);
+}
+
+// Where a control stands in the window's reading order: the title bar, the preview column, the
+// device column, the source list, the bottom row.
+int BlockOf(const QRect& place) {
+    if (place.bottom() < 35)
+        return 0;
+    if (place.bottom() < 305)
+        return place.left() < 375 ? 1 : 2;
+    return place.bottom() < 480 ? 3 : 4;
+}
+
+// Tab goes round every control the device shows once, block by block, each block row by row
+// from the left; the device column's choosers differ by device.
+TEST_F(ConverterWindowTest, TabFollowsTheColumnsOfTheWindowForEveryDevice) {
+    auto dialog = Open();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    for (int device : {kDevicePsp, kDeviceIpod, kDevice3gp}) {
+        SCOPED_TRACE(testing::Message() << "device " << device);
+        dialog->DevicePanel().OnDeviceBar(device);
+        std::set<QWidget*> reachable;
+        for (QWidget* control : dialog->findChildren<QWidget*>())
+            if (!control->isWindow() && control->isVisibleTo(dialog.get()) &&
+                control->isEnabled() && (control->focusPolicy() & Qt::TabFocus))
+                reachable.insert(control);
+
+        QWidget* first = dialog->GetDlgItem(D::IDC_MINIMIZE);
+        first->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(first->hasFocus());
+        std::vector<QWidget*> visited = {first};
+        for (size_t presses = 0; presses <= reachable.size(); ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == first)
+                break;
+            visited.push_back(QApplication::focusWidget());
+        }
+        ASSERT_EQ(QApplication::focusWidget(), first) << "Tab did not come round";
+        EXPECT_EQ(std::set<QWidget*>(visited.begin(), visited.end()), reachable);
+        EXPECT_EQ(visited.size(), reachable.size()) << "a control was met twice";
+        for (size_t i = 1; i < visited.size(); ++i) {
+            const QRect a(visited[i - 1]->mapTo(dialog.get(), QPoint()), visited[i - 1]->size());
+            const QRect b(visited[i]->mapTo(dialog.get(), QPoint()), visited[i]->size());
+            const bool sameRow = std::abs(b.center().y() - a.center().y()) <= 10;
+            const bool nextInBlock =
+                b.center().y() > a.center().y() + 10 || (sameRow && b.left() > a.left());
+            EXPECT_TRUE(BlockOf(b) > BlockOf(a) || (BlockOf(b) == BlockOf(a) && nextInBlock))
+                << "stop " << i << " at (" << b.x() << "," << b.y() << ") follows (" << a.x() << ","
+                << a.y() << ")";
+        }
+    }
 }
 
 TEST_F(ConverterWindowTest, SplashClosesWhenTheWindowIsSetUp) {
