@@ -241,6 +241,24 @@ TEST_F(ConverterWindowTest, DeviceBarSwitchesDevicesAndTheOutputNameFollows) {
     EXPECT_EQ(output(), "M4V12345.MP4") << "the PSP's own default again";
 }
 
+// From the keyboard the bar moves one tab at a time and stops at its ends.
+TEST_F(ConverterWindowTest, DeviceBarKeysChooseTheNeighbouringOrTheEndTab) {
+    auto dialog = Open();
+    auto* bar = dialog->Item<CDeviceBar>(D::IDC_DEVICE_BAR);
+    const struct {
+        Qt::Key key;
+        int device;
+    } steps[] = {
+        {Qt::Key_Left, kDeviceIpod}, {Qt::Key_Left, kDeviceIpod}, {Qt::Key_End, kDevicePmp},
+        {Qt::Key_Right, kDevicePmp}, {Qt::Key_Home, kDeviceIpod}, {Qt::Key_Right, kDevicePsp},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(bar, step.key);
+        EXPECT_EQ(dialog->Choices().Current().device, step.device) << step.key;
+        EXPECT_EQ(bar->Device(), step.device) << step.key;
+    }
+}
+
 TEST_F(ConverterWindowTest, WhileConvertingTheDeviceSideChangesNothing) {
     auto dialog = Open();
     dialog->DevicePanel().SetConverting(true);
