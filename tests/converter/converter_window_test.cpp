@@ -19,6 +19,7 @@
 #include "skin/skin_list_box.h"
 #include "skin/skin_table.h"
 #include "tests/support/accessible_tree.h"
+#include "tests/support/reading_order.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -315,16 +316,8 @@ TEST_F(ConverterWindowTest, TabFollowsTheColumnsOfTheWindowForEveryDevice) {
         ASSERT_EQ(QApplication::focusWidget(), first) << "Tab did not come round";
         EXPECT_EQ(std::set<QWidget*>(visited.begin(), visited.end()), reachable);
         EXPECT_EQ(visited.size(), reachable.size()) << "a control was met twice";
-        for (size_t i = 1; i < visited.size(); ++i) {
-            const QRect a(visited[i - 1]->mapTo(dialog.get(), QPoint()), visited[i - 1]->size());
-            const QRect b(visited[i]->mapTo(dialog.get(), QPoint()), visited[i]->size());
-            const bool sameRow = std::abs(b.center().y() - a.center().y()) <= 10;
-            const bool nextInBlock =
-                b.center().y() > a.center().y() + 10 || (sameRow && b.left() > a.left());
-            EXPECT_TRUE(BlockOf(b) > BlockOf(a) || (BlockOf(b) == BlockOf(a) && nextInBlock))
-                << "stop " << i << " at (" << b.x() << "," << b.y() << ") follows (" << a.x() << ","
-                << a.y() << ")";
-        }
+        EXPECT_THAT(testsupport::StopsOutOfReadingOrder(dialog.get(), visited, BlockOf),
+                    testing::IsEmpty());
     }
 }
 
