@@ -1,6 +1,7 @@
 #include "converter/converter_dlg.h"
 
 #include "converter/converter_settings.h"
+#include "converter/converter_tab_order.h"
 #include "converter/device_bar.h"
 #include "platform/program_folder.h"
 #include "platform/ui/control_table.h"
@@ -108,6 +109,7 @@ CConverterDlg::CConverterDlg(QWidget* parent, const CRegistry& registry, Profile
     setFont(SkinFont(12, false));
     setWindowTitle("Ostrova");
     ControlTable::Create(this, ConverterControls());
+    OrderConverterTabs(*this);
     SetDragMode(DragMode::Anywhere);
     m_sources = std::make_unique<CSourcePanel>(
         *this, [this] { return m_choices.Current(); }, [this] { return m_outputDir; });

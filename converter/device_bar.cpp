@@ -1,12 +1,16 @@
 #include "converter/device_bar.h"
 
+#include "platform/ui/keyboard_cues.h"
 #include "platform/ui/resources.h"
+#include "skin/focus_mark.h"
 #include "skin/skin_accessibility.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +25,7 @@ CDeviceBar::CDeviceBar(QWidget* parent) : CWnd(parent) {
     }
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     SetAccessibleRole(this, QAccessible::PageTabList);
     setAccessibleName(QCoreApplication::translate("CDeviceBar", "Devices"));
 }
@@ -44,8 +49,8 @@ int CDeviceBar::TabAt(QPoint point) const {
     return -1;
 }
 
-// The chosen tab is drawn whole with a mark along its foot; the others paler, brighter under
-// the pointer.
+// The chosen tab is drawn whole with a mark along its foot, and the focus mark around it; the
+// others paler, brighter under the pointer.
 void CDeviceBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     for (int tab = 0; tab < kTabCount; ++tab) {
@@ -56,6 +61,8 @@ void CDeviceBar::paintEvent(QPaintEvent*) {
         if (chosen) {
             painter.setOpacity(1.0);
             painter.fillRect(at.left() + 2, at.bottom() - 1, at.width() - 4, 2, kSelectedMark);
+            if (ShowsFocusCue(this))
+                DrawFocusMark(painter, at);
         }
     }
 }
@@ -66,6 +73,33 @@ void CDeviceBar::mousePressEvent(QMouseEvent* event) {
         CWnd::mousePressEvent(event);
         return;
     }
+    AskFor(tab);
+}
+
+void CDeviceBar::keyPressEvent(QKeyEvent* event) {
+    int tab;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        tab = std::max(0, m_device - 1);
+        break;
+    case Qt::Key_Right:
+        tab = std::min(kTabCount - 1, m_device + 1);
+        break;
+    case Qt::Key_Home:
+        tab = 0;
+        break;
+    case Qt::Key_End:
+        tab = kTabCount - 1;
+        break;
+    default:
+        CWnd::keyPressEvent(event);
+        return;
+    }
+    if (tab != m_device)
+        AskFor(tab);
+}
+
+void CDeviceBar::AskFor(int tab) {
     if (CWnd* parent = GetParentWnd())
         parent->SendMessage(WM_DEVICE_BAR_CHANGE, static_cast<WPARAM>(tab), 0);
 }

@@ -19,6 +19,7 @@
 #include "skin/skin_list_box.h"
 #include "skin/skin_table.h"
 #include "tests/support/accessible_tree.h"
+#include "tests/support/reading_order.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -31,6 +32,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <sys/stat.h>
 
 namespace {
@@ -240,6 +242,24 @@ TEST_F(ConverterWindowTest, DeviceBarSwitchesDevicesAndTheOutputNameFollows) {
     EXPECT_EQ(output(), "M4V12345.MP4") << "the PSP's own default again";
 }
 
+// From the keyboard the bar moves one tab at a time and stops at its ends.
+TEST_F(ConverterWindowTest, DeviceBarKeysChooseTheNeighbouringOrTheEndTab) {
+    auto dialog = Open();
+    auto* bar = dialog->Item<CDeviceBar>(D::IDC_DEVICE_BAR);
+    const struct {
+        Qt::Key key;
+        int device;
+    } steps[] = {
+        {Qt::Key_Left, kDeviceIpod}, {Qt::Key_Left, kDeviceIpod}, {Qt::Key_End, kDevicePmp},
+        {Qt::Key_Right, kDevicePmp}, {Qt::Key_Home, kDeviceIpod}, {Qt::Key_Right, kDevicePsp},
+    };
+    for (const auto& step : steps) {
+        QTest::keyClick(bar, step.key);
+        EXPECT_EQ(dialog->Choices().Current().device, step.device) << step.key;
+        EXPECT_EQ(bar->Device(), step.device) << step.key;
+    }
+}
+
 TEST_F(ConverterWindowTest, WhileConvertingTheDeviceSideChangesNothing) {
     auto dialog = Open();
     dialog->DevicePanel().SetConverting(true);
@@ -255,6 +275,50 @@ TEST_F(ConverterWindowTest, WhileConvertingTheDeviceSideChangesNothing) {
     dialog->DevicePanel().SetConverting(false);
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->TabRect(kDeviceXbox).center());
     EXPECT_EQ(dialog->Choices().Current().device, kDeviceXbox);
+}
+
+// Where a control stands in the window's reading order: the title bar, the preview column, the
+// device column, the source list, the bottom row.
+int BlockOf(const QRect& place) {
+    if (place.bottom() < 35)
+        return 0;
+    if (place.bottom() < 305)
+        return place.left() < 375 ? 1 : 2;
+    return place.bottom() < 480 ? 3 : 4;
+}
+
+// Tab goes round every control the device shows once, block by block, each block row by row
+// from the left; the device column's choosers differ by device.
+TEST_F(ConverterWindowTest, TabFollowsTheColumnsOfTheWindowForEveryDevice) {
+    auto dialog = Open();
+    dialog->show();
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+    for (int device : {kDevicePsp, kDeviceIpod, kDevice3gp}) {
+        SCOPED_TRACE(testing::Message() << "device " << device);
+        dialog->DevicePanel().OnDeviceBar(device);
+        std::set<QWidget*> reachable;
+        for (QWidget* control : dialog->findChildren<QWidget*>())
+            if (!control->isWindow() && control->isVisibleTo(dialog.get()) &&
+                control->isEnabled() && (control->focusPolicy() & Qt::TabFocus))
+                reachable.insert(control);
+
+        QWidget* first = dialog->GetDlgItem(D::IDC_MINIMIZE);
+        first->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(first->hasFocus());
+        std::vector<QWidget*> visited = {first};
+        for (size_t presses = 0; presses <= reachable.size(); ++presses) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            if (QApplication::focusWidget() == first)
+                break;
+            visited.push_back(QApplication::focusWidget());
+        }
+        ASSERT_EQ(QApplication::focusWidget(), first) << "Tab did not come round";
+        EXPECT_EQ(std::set<QWidget*>(visited.begin(), visited.end()), reachable);
+        EXPECT_EQ(visited.size(), reachable.size()) << "a control was met twice";
+        EXPECT_THAT(testsupport::StopsOutOfReadingOrder(dialog.get(), visited, BlockOf),
+                    testing::IsEmpty());
+    }
 }
 
 TEST_F(ConverterWindowTest, SplashClosesWhenTheWindowIsSetUp) {

@@ -9,6 +9,7 @@
 #include "skin/title_check_list.h"
 #include "tests/ripper/fake_ripper_parts.h"
 #include "tests/ripper/ripper_window_fakes.h"
+#include "tests/support/reading_order.h"
 #include "tests/support/test_environment.h"
 #include "tests/support/x_session.h"
 
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <X11/keysym.h>
 #include <filesystem>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -135,16 +137,8 @@ TEST_F(RipperWindowKeyboardTest, TabFollowsTheColumnsOfTheWindow) {
         }
         ASSERT_EQ(QApplication::focusWidget(), first) << "Tab did not come round";
         EXPECT_GE(visited.size(), 20u);
-        for (size_t i = 1; i < visited.size(); ++i) {
-            const QRect a(visited[i - 1]->mapTo(&window, QPoint()), visited[i - 1]->size());
-            const QRect b(visited[i]->mapTo(&window, QPoint()), visited[i]->size());
-            const bool sameRow = std::abs(b.center().y() - a.center().y()) <= 10;
-            const bool nextInBlock =
-                b.center().y() > a.center().y() + 10 || (sameRow && b.left() > a.left());
-            EXPECT_TRUE(BlockOf(b) > BlockOf(a) || (BlockOf(b) == BlockOf(a) && nextInBlock))
-                << "stop " << i << " at (" << b.x() << "," << b.y() << ") follows (" << a.x() << ","
-                << a.y() << ")";
-        }
+        EXPECT_THAT(testsupport::StopsOutOfReadingOrder(&window, visited, BlockOf),
+                    testing::IsEmpty());
     });
 }
 
