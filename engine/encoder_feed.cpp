@@ -12,9 +12,10 @@ namespace engine {
 
 namespace {
 
-// Frames waiting for an encoder thread. The thread wakes once per half of them, so more
-// frames mean fewer switches between threads, and a deeper queue lets the loop run on while
-// an encoder thread waits for a core (on two cores the ripper's run took 0.56-0.59 of one
+// Frames waiting for an encoder thread. The thread wakes once per eighth of them: with the
+// loop and the sound encoder about as fast as each other on two cores, waking per half
+// left the encoder idle while the loop filled half the queue. A deeper queue lets the loop run on
+// while an encoder thread waits for a core (on two cores the ripper's run took 0.56-0.59 of one
 // thread's time with these, 0.56-0.65 with 32 and 16). Pictures are held by reference:
 // thirty-two of the ripper's size take under 4 MB.
 constexpr int kQueuedAudioFrames = 128;
