@@ -155,13 +155,17 @@ void allocate_audio_frame(OutputStream& ost) {
 }
 
 int open_encoders(Conversion& c) {
-    for (auto& ost : c.output_streams) {
+    std::vector<bool> plan = plan_encoder_threads(c.output_streams, settings().threads);
+    for (size_t i = 0; i < c.output_streams.size(); i++) {
+        OutputStream* ost = c.output_streams[i].get();
         if (!ost->encoding_needed)
             continue;
         AVCodecContext* enc = ost->encoder;
-        bool threaded = wants_encoder_thread(*ost);
-        if (threaded)
-            enc->thread_count = 1; // the whole encoder on a thread of its own instead
+        bool threaded = plan[i];
+        // On a thread of its own the encoder needs none of its own; one that wanted a thread
+        // but found no core free gets none either, as the cores are busy.
+        if (wants_encoder_thread(*ost))
+            enc->thread_count = 1;
         if (wants_amr_nb_encoder(*ost)) {
             if (!open_amr_nb_output(*ost))
                 return -1;

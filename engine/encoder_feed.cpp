@@ -12,9 +12,10 @@ namespace engine {
 
 namespace {
 
-// Frames waiting for an encoder thread. The thread wakes once per half of them, so more
-// frames mean fewer switches between threads, and a deeper queue lets the loop run on while
-// an encoder thread waits for a core (on two cores the ripper's run took 0.56-0.59 of one
+// Frames waiting for an encoder thread. The thread wakes once per eighth of them: with the
+// loop and the sound encoder about as fast as each other on two cores, waking per half
+// left the encoder idle while the loop filled half the queue. A deeper queue lets the loop run on
+// while an encoder thread waits for a core (on two cores the ripper's run took 0.56-0.59 of one
 // thread's time with these, 0.56-0.65 with 32 and 16). Pictures are held by reference:
 // thirty-two of the ripper's size take under 4 MB.
 constexpr int kQueuedAudioFrames = 128;
@@ -47,9 +48,31 @@ bool wants_encoder_thread(const OutputStream& ost) {
         return false;
     if (encoder->codec_type != AVMEDIA_TYPE_AUDIO && encoder->codec_type != AVMEDIA_TYPE_VIDEO)
         return false;
+    // A sound encoder that takes any number of samples gets no thread (see
+    // start_encoder_thread), so it must not hold a core.
+    if (encoder->codec_type == AVMEDIA_TYPE_AUDIO &&
+        (encoder->codec->capabilities & AV_CODEC_CAP_VARIABLE_FRAME_SIZE))
+        return false;
     // An encoder with frame threads of its own keeps them: they overlap whole pictures.
     return !(encoder->codec->capabilities &
              (AV_CODEC_CAP_FRAME_THREADS | AV_CODEC_CAP_OTHER_THREADS));
+}
+
+std::vector<bool> plan_encoder_threads(const std::vector<std::unique_ptr<OutputStream>>& streams,
+                                       int threads) {
+    std::vector<bool> plan(streams.size(), false);
+    int cores_left = threads - 1; // the loop's own
+    for (AVMediaType type : {AVMEDIA_TYPE_AUDIO, AVMEDIA_TYPE_VIDEO}) {
+        for (size_t i = 0; i < streams.size() && cores_left > 0; i++) {
+            const OutputStream& ost = *streams[i];
+            if (ost.encoding_needed && ost.encoder && ost.encoder->codec_type == type &&
+                wants_encoder_thread(ost)) {
+                plan[i] = true;
+                cores_left--;
+            }
+        }
+    }
+    return plan;
 }
 
 void start_encoder_thread(OutputStream& ost) {

@@ -5,12 +5,22 @@
 
 #include "engine/conversion_state.h"
 
+#include <memory>
+#include <vector>
+
 namespace engine {
 
 // Whether the encoder of `ost`, not yet opened, is to run on a thread of its own: more than
 // one thread asked for, an encoder that cannot use them itself but for slices of a picture,
 // and nothing that needs each packet right after its frame (a pass log, video statistics).
 bool wants_encoder_thread(const OutputStream& ost);
+
+// Which encoders of `streams` run on threads of their own: those wants_encoder_thread
+// allows, no more of them than leave a core each beside the loop's among `threads`, the
+// sound encoders first. A thread more than there are cores makes the encoders take turns
+// on a core; the ripper's sound encoder, its longest work, then waits while the loop works.
+std::vector<bool> plan_encoder_threads(const std::vector<std::unique_ptr<OutputStream>>& streams,
+                                       int threads);
 
 // Starts the encoder thread of `ost` once its encoder is open; without one (the thread
 // could not start) the encoder works on the loop's thread.

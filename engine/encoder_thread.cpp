@@ -17,9 +17,9 @@ constexpr size_t kExtraPackets = 4;
 } // namespace
 
 EncoderThread::EncoderThread(AVCodecContext* encoder, int depth, bool keep_buffers)
-    : encoder_(encoder), depth_(depth > 1 ? static_cast<size_t>(depth) : 2), batch_(depth_ / 2),
-      keep_buffers_(keep_buffers), free_frames_(depth_), queued_(depth_),
-      spare_packets_(depth_ + kExtraPackets), ready_(depth_ + kExtraPackets) {}
+    : encoder_(encoder), depth_(depth > 1 ? static_cast<size_t>(depth) : 2),
+      batch_(depth_ / 8 > 1 ? depth_ / 8 : 1), keep_buffers_(keep_buffers), free_frames_(depth_),
+      queued_(depth_), spare_packets_(depth_ + kExtraPackets), ready_(depth_ + kExtraPackets) {}
 
 EncoderThread::~EncoderThread() {
     if (thread_.joinable()) {

@@ -109,6 +109,8 @@ double audioLength(const MediaInfo& info) {
 TEST_F(ThreadedRip, WritesTheSameMovieAndThumbnailAsOneThread) {
     ASSERT_EQ(ripMovie("one.MP4", 1), ENGINE_RESULT_DONE);
     ASSERT_EQ(ripMovie("two.MP4", 2), ENGINE_RESULT_DONE);
+    // Three threads: both encoders on threads of their own, not only the sound encoder.
+    ASSERT_EQ(ripMovie("all.MP4", 3), ENGINE_RESULT_DONE);
     ASSERT_EQ(ripThumbnail("one.THM", 1), ENGINE_RESULT_DONE);
     ASSERT_EQ(ripThumbnail("two.THM", 2), ENGINE_RESULT_DONE);
 
@@ -126,6 +128,8 @@ TEST_F(ThreadedRip, WritesTheSameMovieAndThumbnailAsOneThread) {
     // The encoders do the same work on their threads: only the title ("one", "two") differs.
     EXPECT_LE(differingBytes(out + "one.MP4", out + "two.MP4"), 6);
     EXPECT_GE(differingBytes(out + "one.MP4", out + "two.MP4"), 0);
+    EXPECT_LE(differingBytes(out + "one.MP4", out + "all.MP4"), 6);
+    EXPECT_GE(differingBytes(out + "one.MP4", out + "all.MP4"), 0);
     EXPECT_EQ(readFrameIndices(out + "two.THM", 1), std::vector<int>{0});
     EXPECT_EQ(readFrameIndices(out + "one.THM", 1), std::vector<int>{0});
 }
@@ -140,9 +144,10 @@ TEST_F(ThreadedRip, CancelLeavesAPlayableMovieAndThumbnailAndNoThread) {
         CancellingPump pump{static_cast<int>(fraction * kPackets)};
         engine_set_message_pump(CancellingPump::Pump, &pump);
         std::string name = "cancel" + std::to_string(static_cast<int>(fraction * 100));
-        EXPECT_EQ(ripMovie(name + ".MP4", 2), ENGINE_RESULT_STOPPED);
+        // Three threads, so that the sound and picture encoders each have one to stop.
+        EXPECT_EQ(ripMovie(name + ".MP4", 3), ENGINE_RESULT_STOPPED);
         engine_set_message_pump(nullptr, nullptr);
-        EXPECT_GE(pump.mostThreads, threadsBefore + 2); // the sound and picture encoders
+        EXPECT_GE(pump.mostThreads, threadsBefore + 2);
         EXPECT_FALSE(source.ReadingAhead());
         EXPECT_EQ(runningThreads(), threadsBefore);
 
